@@ -1,0 +1,71 @@
+// Runs every test layer in order and ends with one line "N passed, N failed".
+// A layer whose files do not exist yet is skipped. Each layer reports its own
+// counts; a layer that fails without counts counts as one failure.
+import { spawnSync } from 'node:child_process'
+import { existsSync, mkdirSync, readFileSync, rmSync } from 'node:fs'
+
+const reports = 'build/reports'
+mkdirSync(reports, { recursive: true })
+
+function run(cmd, args, env = {}) {
+  const r = spawnSync(cmd, args, { stdio: 'inherit', env: { ...process.env, ...env } })
+  return r.status === 0
+}
+
+function vitestLayer(name, config) {
+  return {
+    name,
+    present: () => existsSync(config),
+    run() {
+      const out = `${reports}/${name}.json`
+      rmSync(out, { force: true })
+      const ok = run('npx', ['vitest', 'run', '--config', config, '--reporter=default', '--reporter=json', `--outputFile=${out}`])
+      if (!existsSync(out)) return { passed: 0, failed: 1 }
+      const j = JSON.parse(readFileSync(out, 'utf8'))
+      const failed = j.numFailedTests + (ok || j.numFailedTests ? 0 : 1)
+      return { passed: j.numPassedTests, failed }
+    },
+  }
+}
+
+const layers = [
+  {
+    name: 'typecheck',
+    present: () => true,
+    run: () => (run('npx', ['vue-tsc', '--noEmit', '-p', 'tsconfig.json']) ? { passed: 1, failed: 0 } : { passed: 0, failed: 1 }),
+  },
+  vitestLayer('unit', 'vitest.config.ts'),
+  vitestLayer('browser', 'e2e/browser/vitest.config.ts'),
+  {
+    name: 'host-unit',
+    present: () => existsSync('build/CTestTestfile.cmake'),
+    run() {
+      const out = `${reports}/ctest.xml`
+      rmSync(out, { force: true })
+      const ok = run('ctest', ['--test-dir', 'build', '--output-on-failure', '--output-junit', `${process.cwd()}/${out}`])
+      if (!existsSync(out)) return { passed: 0, failed: 1 }
+      const xml = readFileSync(out, 'utf8')
+      const tests = Number(/<testsuite[^>]*\btests="(\d+)"/.exec(xml)?.[1] ?? 0)
+      const failures = Number(/<testsuite[^>]*\bfailures="(\d+)"/.exec(xml)?.[1] ?? 0)
+      const failed = failures + (ok || failures ? 0 : 1)
+      return { passed: tests - failures, failed }
+    },
+  },
+  vitestLayer('host', 'e2e/host/vitest.config.ts'),
+]
+
+let passed = 0
+let failed = 0
+for (const layer of layers) {
+  if (!layer.present()) {
+    console.log(`\n== ${layer.name}: not present, skipped`)
+    continue
+  }
+  console.log(`\n== ${layer.name}`)
+  const r = layer.run()
+  console.log(`== ${layer.name}: ${r.passed} passed, ${r.failed} failed`)
+  passed += r.passed
+  failed += r.failed
+}
+console.log(`\n${passed} passed, ${failed} failed`)
+process.exit(failed ? 1 : 0)

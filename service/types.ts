@@ -1,0 +1,251 @@
+// Records of the data document, the records the operations take and give,
+// and the data service's interface.
+
+export type Role = 'admin' | 'user'
+export type StepStatus = 'todo' | 'doing' | 'done'
+
+/** Lower-case version-4 UUID text. */
+export type Id = string
+/** ISO 8601 UTC date-time with milliseconds, 24 characters. */
+export type Timestamp = string
+/** Calendar date YYYY-MM-DD. */
+export type CalendarDate = string
+
+export interface User {
+  id: Id
+  username: string
+  password_hash: string
+  role: Role
+  created_at: Timestamp
+}
+
+export interface PublicUser {
+  id: Id
+  username: string
+  role: Role
+  created_at: Timestamp
+}
+
+export interface Client {
+  id: Id
+  name: string
+  doc: string | null
+  email: string | null
+  created_at: Timestamp
+}
+
+export interface TemplateStep {
+  id: Id
+  template_id: Id
+  title: string
+  description: string | null
+  weight: number
+  position: number
+}
+
+export interface Template {
+  id: Id
+  name: string
+  description: string | null
+  created_at: Timestamp
+  steps: TemplateStep[]
+}
+
+export interface Step {
+  id: Id
+  project_id: Id
+  title: string
+  description: string | null
+  weight: number
+  status: StepStatus
+  position: number
+  start_date: CalendarDate | null
+  end_date: CalendarDate | null
+}
+
+export interface Project {
+  id: Id
+  name: string
+  description: string | null
+  nota_fiscal: string | null
+  client_id: Id | null
+  template_id: Id | null
+  created_at: Timestamp
+  steps: Step[]
+}
+
+export interface MockDb {
+  users: User[]
+  clients: Client[]
+  templates: Template[]
+  projects: Project[]
+}
+
+export interface ProjectSummary {
+  id: Id
+  name: string
+  description: string | null
+  nota_fiscal: string | null
+  client_id: Id | null
+  client_name: string | null
+  template_id: Id | null
+  created_at: Timestamp
+  steps_count: number
+  steps_done_count: number
+  weight_total: number
+  weight_done: number
+}
+
+export interface ProjectWithSteps extends ProjectSummary {
+  steps: Step[]
+}
+
+export interface TemplateSummary {
+  id: Id
+  name: string
+  description: string | null
+  created_at: Timestamp
+  steps_count: number
+}
+
+export interface TemplateWithSteps extends TemplateSummary {
+  steps: TemplateStep[]
+}
+
+/** Signed text carrying the claims `sub` and `role`. */
+export type SessionToken = string
+
+export interface Credentials {
+  username: string
+  password: string
+}
+
+export interface LoginResult {
+  token: SessionToken
+  user: PublicUser
+}
+
+export interface StepDraft {
+  title: string
+  description?: string | null
+  weight?: number | null
+  start_date?: CalendarDate | null
+  end_date?: CalendarDate | null
+}
+
+export interface NewProjectInput {
+  name: string
+  description?: string | null
+  nota_fiscal?: string | null
+  client_id?: Id | null
+  steps: StepDraft[]
+}
+
+export interface InstantiateInput {
+  template_id: Id
+  name: string
+  description?: string | null
+  nota_fiscal?: string | null
+  client_id?: Id | null
+}
+
+/** An absent field means no change. */
+export interface StepPatch {
+  title?: string
+  description?: string | null
+  weight?: number | null
+  status?: StepStatus
+  start_date?: CalendarDate | null
+  end_date?: CalendarDate | null
+}
+
+export interface TemplateStepDraft {
+  title: string
+  description?: string | null
+  weight?: number | null
+}
+
+export interface NewTemplateInput {
+  name: string
+  description?: string | null
+  steps: TemplateStepDraft[]
+}
+
+/** An absent field means no change. */
+export interface TemplateStepPatch {
+  title?: string
+  description?: string | null
+  weight?: number | null
+}
+
+export interface NewUserInput {
+  username: string
+  password: string
+  role: Role
+}
+
+export interface ClientInput {
+  name: string
+  doc?: string | null
+  email?: string | null
+}
+
+/** The part of the Web Storage interface the data service uses. */
+export interface StorageLike {
+  getItem(key: string): string | null
+  setItem(key: string, value: string): void
+  removeItem(key: string): void
+}
+
+export interface DataServiceOptions {
+  /** Default: window.localStorage. */
+  storage?: StorageLike
+  /** Initial administrator password. Default: window.__OBRIVO__.adminPassword, else "kiwiq". */
+  adminPassword?: string
+  /** Delay before a success is delivered. Default 80. */
+  latencyMs?: number
+  /** Clock. Default: () => new Date(). */
+  now?: () => Date
+  /** PBKDF2 iterations for new hashes. Default 600 000. */
+  hashIterations?: number
+}
+
+export interface DataService {
+  // sessions
+  login(credentials: Credentials): Promise<LoginResult>
+  me(): Promise<PublicUser>
+  loadToken(): SessionToken | null
+  saveToken(token: SessionToken | null | undefined): void
+
+  // projects and steps
+  listProjects(): Promise<ProjectSummary[]>
+  listCompletedProjects(search?: string | null): Promise<ProjectSummary[]>
+  getProject(projectId: Id): Promise<ProjectWithSteps>
+  createProject(input: NewProjectInput): Promise<ProjectWithSteps>
+  instantiateTemplate(input: InstantiateInput): Promise<ProjectWithSteps>
+  removeProject(projectId: Id): Promise<void>
+  addStep(projectId: Id, draft: StepDraft): Promise<Step>
+  updateStep(stepId: Id, patch: StepPatch): Promise<Step>
+  removeStep(stepId: Id): Promise<void>
+  reorderSteps(projectId: Id, stepIds: Id[]): Promise<void>
+
+  // templates
+  listTemplates(): Promise<TemplateSummary[]>
+  getTemplate(templateId: Id): Promise<TemplateWithSteps>
+  createTemplate(input: NewTemplateInput): Promise<TemplateWithSteps>
+  removeTemplate(templateId: Id): Promise<void>
+  addTemplateStep(templateId: Id, draft: TemplateStepDraft): Promise<TemplateStep>
+  updateTemplateStep(stepId: Id, patch: TemplateStepPatch): Promise<TemplateStep>
+  removeTemplateStep(stepId: Id): Promise<void>
+  reorderTemplateSteps(templateId: Id, stepIds: Id[]): Promise<void>
+
+  // users and clients
+  listUsers(): Promise<PublicUser[]>
+  createUser(input: NewUserInput): Promise<PublicUser>
+  updateUserRole(userId: Id, role: Role): Promise<PublicUser>
+  removeUser(userId: Id): Promise<void>
+  listClients(): Promise<Client[]>
+  createClient(input: ClientInput): Promise<Client>
+  updateClient(clientId: Id, input: ClientInput): Promise<Client>
+  removeClient(clientId: Id): Promise<void>
+}
