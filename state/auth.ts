@@ -1,0 +1,59 @@
+// Who is signed in: restores a stored session at start, signs in and out.
+// The only writer of the stored session token.
+import { defineStore } from 'pinia'
+import { computed, ref } from 'vue'
+import { dataService } from '../service/shared'
+import type { Credentials, PublicUser, SessionToken } from '../service/types'
+import { errorText } from './errorText'
+
+export const useAuthStore = defineStore('auth', () => {
+  const user = ref<PublicUser | null>(null)
+  const token = ref<SessionToken | null>(dataService().loadToken())
+  const loading = ref(false)
+  const error = ref<string | null>(null)
+
+  // Follows the user record, not the token: while bootstrap asks who holds
+  // the token, nobody is signed in yet.
+  const isAuthenticated = computed(() => user.value !== null)
+  const isAdmin = computed(() => user.value !== null && user.value.role === 'admin')
+
+  /** Restores the session of a stored token; ends signed out when it is refused. Never fails. */
+  async function bootstrap(): Promise<void> {
+    if (!token.value) return
+    loading.value = true
+    try {
+      user.value = await dataService().me()
+    } catch {
+      logout()
+    } finally {
+      loading.value = false
+    }
+  }
+
+  async function login(credentials: Credentials): Promise<void> {
+    loading.value = true
+    error.value = null
+    try {
+      const answer = await dataService().login(credentials)
+      // The token goes to storage before the user is set: the lists load as
+      // soon as someone is signed in, and those operations read the stored token.
+      token.value = answer.token
+      dataService().saveToken(answer.token)
+      user.value = answer.user
+    } catch (failure) {
+      error.value = errorText(failure)
+      throw failure
+    } finally {
+      loading.value = false
+    }
+  }
+
+  /** Forgets the session at once; the other stores keep their lists. */
+  function logout(): void {
+    user.value = null
+    token.value = null
+    dataService().saveToken(null)
+  }
+
+  return { user, token, loading, error, isAuthenticated, isAdmin, bootstrap, login, logout }
+})

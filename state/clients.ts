@@ -1,0 +1,42 @@
+// Clients, kept in name order.
+import { defineStore } from 'pinia'
+import { ref } from 'vue'
+import { dataService } from '../service/shared'
+import type { Client, ClientInput, Id } from '../service/types'
+import { sortByName } from './order'
+
+const byName = (clients: readonly Client[]) => sortByName(clients, (client) => client.name)
+
+export const useClientsStore = defineStore('clients', () => {
+  const clients = ref<Client[]>([])
+  const loading = ref(false)
+
+  async function fetchAll(): Promise<void> {
+    loading.value = true
+    try {
+      clients.value = await dataService().listClients()
+    } finally {
+      loading.value = false
+    }
+  }
+
+  async function create(input: ClientInput): Promise<Client> {
+    const made = await dataService().createClient(input)
+    clients.value = byName([...clients.value, made])
+    return made
+  }
+
+  async function update(clientId: Id, input: ClientInput): Promise<Client> {
+    const changed = await dataService().updateClient(clientId, input)
+    clients.value = byName(clients.value.map((client) => (client.id === clientId ? changed : client)))
+    return changed
+  }
+
+  /** The project lists keep the removed client's name until they are fetched again. */
+  async function remove(clientId: Id): Promise<void> {
+    await dataService().removeClient(clientId)
+    clients.value = clients.value.filter((client) => client.id !== clientId)
+  }
+
+  return { clients, loading, fetchAll, create, update, remove }
+})

@@ -1,0 +1,43 @@
+// Local changes to the step list a store holds for its open project or
+// template, shared by the projects and templates stores.
+
+interface Positioned {
+  id: string
+  position: number
+}
+
+/**
+ * Gives each step named in `ids` its index there as position. The order of
+ * `steps` itself is left alone, and steps not named keep their positions.
+ */
+export function applyPositions(steps: Positioned[], ids: readonly string[]): void {
+  const byId = new Map(steps.map((step) => [step.id, step]))
+  ids.forEach((id, index) => {
+    const step = byId.get(id)
+    if (step) step.position = index
+  })
+}
+
+/**
+ * Replaces the step with the answer's id by the answer, keeping the position
+ * the list holds for it: an answer built before a reorder that is still on
+ * its way carries the former position, and taking it would undo the reorder
+ * on screen. Returns false when the list does not hold the step.
+ */
+export function mergeStep<T extends Positioned>(steps: T[], answer: T): boolean {
+  const index = steps.findIndex((step) => step.id === answer.id)
+  if (index < 0) return false
+  steps[index] = { ...answer, position: steps[index].position }
+  return true
+}
+
+/** Appends the step unless the list already holds it (a reload may have brought it). */
+export function appendStep<T extends { id: string }>(steps: T[], step: T): void {
+  if (!steps.some((s) => s.id === step.id)) steps.push(step)
+}
+
+/** Drops the step with that id, if the list holds it. */
+export function dropStep<T extends { id: string }>(steps: T[], id: string): void {
+  const index = steps.findIndex((step) => step.id === id)
+  if (index >= 0) steps.splice(index, 1)
+}
