@@ -1,6 +1,28 @@
-// Placeholder until the data service lands.
+// The local data service: every operation over the document in local storage.
+import { clientOps } from './client-ops'
+import { projectOps } from './project-ops'
+import { createRuntime } from './runtime'
+import { sessionOps } from './session-ops'
+import { stepOps } from './step-ops'
+import { templateOps } from './template-ops'
+import { loadToken, saveToken } from './tokens'
 import type { DataService, DataServiceOptions } from './types'
+import { userOps } from './user-ops'
 
-export function createDataService(_options: DataServiceOptions = {}): DataService {
-  throw new Error('data service not built yet')
+export function createDataService(options: DataServiceOptions = {}): DataService {
+  const rt = createRuntime(options)
+  return {
+    loadToken: () => loadToken(rt.storage),
+    saveToken: (token) => saveToken(rt.storage, token),
+    ...sessionOps(rt),
+    ...projectOps(rt),
+    ...stepOps(rt),
+    ...templateOps(rt),
+    ...clientOps(rt),
+    ...userOps(rt),
+  }
 }
+
+export { newId, normalizeWeight, trimOrNull } from './values'
+export { isCompleted, summarizeProject, summarizeTemplate } from './records'
+export type * from './types'

@@ -1,0 +1,5 @@
+// Operation failures carry exactly one message text.
+
+export function fail(message: string): never {
+  throw new Error(message)
+}

@@ -1,0 +1,33 @@
+// Positions of the steps of a project or template: the next free position and
+// reordering by a list of ids.
+
+/** 0 for an empty list, else one more than the largest position. */
+export function nextPosition(steps: readonly { position: number }[]): number {
+  let max = -1
+  for (const s of steps) if (s.position > max) max = s.position
+  return max + 1
+}
+
+/**
+ * Steps named by the ids take the index of their first mention; unknown and
+ * repeated ids use up their index. The steps not named follow in stored
+ * order, numbered from the count of those placed. Returns the new stored order.
+ */
+export function reorderByIds<T extends { id: string; position: number }>(steps: readonly T[], ids: readonly unknown[]): T[] {
+  const byId = new Map<string, T>()
+  for (const s of steps) if (!byId.has(s.id)) byId.set(s.id, s)
+  const placed: T[] = []
+  const done = new Set<T>()
+  ;(Array.isArray(ids) ? ids : []).forEach((id, i) => {
+    const step = typeof id === 'string' ? byId.get(id) : undefined
+    if (!step || done.has(step)) return
+    step.position = i
+    placed.push(step)
+    done.add(step)
+  })
+  const rest = steps.filter((s) => !done.has(s))
+  rest.forEach((s, k) => {
+    s.position = placed.length + k
+  })
+  return placed.concat(rest)
+}

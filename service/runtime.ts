@@ -1,0 +1,104 @@
+// What every operation runs on: the serial queue around load → guard → check →
+// change → save, the delivery delay after it, and the guards.
+import { createDocumentStore, type LoadedDb } from './document'
+import { requireAdmin, requireUser } from './guards'
+import { DEFAULT_HASH_ITERATIONS, hashPassword } from './passwords'
+import { createSerialQueue } from './serial-queue'
+import { createTokenSigner, type TokenSigner } from './tokens'
+import type { DataServiceOptions, MockDb, StorageLike, User } from './types'
+
+const DEFAULT_ADMIN_PASSWORD = 'kiwiq'
+const DEFAULT_LATENCY_MS = 80
+
+/** One operation's view of the loaded document. */
+export interface Tx {
+  db: MockDb
+  /** Marks a stored record as changed by this operation. */
+  touch(record: object): void
+  requireUser(): Promise<User>
+  requireAdmin(): Promise<User>
+}
+
+export interface Runtime {
+  storage: StorageLike
+  now(): Date
+  signer: TokenSigner
+  hashPassword(password: string): Promise<string>
+  /** A reading operation: never writes (apart from the load's own conversion). */
+  read<T>(body: (tx: Tx) => T | Promise<T>): Promise<T>
+  /** A changing operation: saves the document exactly once when the body succeeds. */
+  write<T>(body: (tx: Tx) => T | Promise<T>): Promise<T>
+}
+
+function defaultStorage(): StorageLike {
+  const s = (globalThis as { localStorage?: StorageLike }).localStorage
+  if (!s) throw new Error('localStorage indisponível')
+  return s
+}
+
+function defaultAdminPassword(): string {
+  const p = (globalThis as { window?: Window }).window?.__OBRIVO__?.adminPassword
+  return typeof p === 'string' && p !== '' ? p : DEFAULT_ADMIN_PASSWORD
+}
+
+export function createRuntime(options: DataServiceOptions = {}): Runtime {
+  const storage = options.storage ?? defaultStorage()
+  const adminPassword = options.adminPassword ?? defaultAdminPassword()
+  const latencyMs = options.latencyMs ?? DEFAULT_LATENCY_MS
+  const now = options.now ?? (() => new Date())
+  const iterations = options.hashIterations ?? DEFAULT_HASH_ITERATIONS
+  const signer = createTokenSigner(storage)
+  const queue = createSerialQueue()
+  const hash = (password: string) => hashPassword(password, iterations)
+
+  let adminHash: Promise<string> | null = null
+  const docs = createDocumentStore({
+    storage,
+    now,
+    hashPassword: hash,
+    adminHash: () => {
+      adminHash ??= hash(adminPassword).catch((e) => {
+        adminHash = null
+        throw e
+      })
+      return adminHash
+    },
+  })
+
+  const txOf = (loaded: LoadedDb): Tx => ({
+    db: loaded.db,
+    touch: docs.touch,
+    requireUser: () => requireUser(loaded.db, storage, signer),
+    requireAdmin: () => requireAdmin(loaded.db, storage, signer),
+  })
+
+  async function deliver<T>(result: T): Promise<T> {
+    if (latencyMs > 0) await new Promise((resolve) => setTimeout(resolve, latencyMs))
+    return result
+  }
+
+  return {
+    storage,
+    now,
+    signer,
+    hashPassword: hash,
+    async read(body) {
+      const result = await queue(async () => body(txOf(await docs.loadDb())))
+      return deliver(result)
+    },
+    async write(body) {
+      const result = await queue(async () => {
+        const loaded = await docs.loadDb()
+        try {
+          const r = await body(txOf(loaded))
+          docs.saveDb(loaded)
+          return r
+        } catch (e) {
+          docs.forget()
+          throw e
+        }
+      })
+      return deliver(result)
+    },
+  }
+}
