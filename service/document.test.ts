@@ -1,0 +1,149 @@
+import { afterEach, describe, expect, it, vi } from 'vitest'
+import { SEED_ADMIN_ID, UNREADABLE_KEY } from './document'
+import { verifyPassword } from './passwords'
+import { ADMIN_PASSWORD, DOC, failure, makeService, memoryStorage, signInAdmin, storedDoc } from './test-support'
+
+afterEach(() => vi.restoreAllMocks())
+
+describe('loading the document', () => {
+  it('an empty storage seeds the administrator, who signs in, and nothing is written', async () => {
+    const { service, storage } = makeService()
+    await signInAdmin(service)
+    const users = await service.listUsers()
+    expect(users).toEqual([{ id: SEED_ADMIN_ID, username: 'admin', role: 'admin', created_at: expect.any(String) }])
+    expect(storage.data.has(DOC)).toBe(false)
+  })
+
+  it('the seeded administrator gets a new created_at at each load until the first save', async () => {
+    let t = Date.UTC(2026, 0, 1)
+    const { service } = makeService({ now: () => new Date((t += 1000)) })
+    await signInAdmin(service)
+    const a = (await service.me()).created_at
+    const b = (await service.me()).created_at
+    expect(a).not.toBe(b)
+    await service.createClient({ name: 'X' })
+    expect((await service.me()).created_at).toBe((await service.me()).created_at)
+  })
+
+  it('a users list that is empty gets the administrator; missing lists read as empty', async () => {
+    const { service, storage } = makeService({}, memoryStorage({ [DOC]: '{"users":[]}' }))
+    await signInAdmin(service)
+    expect(await service.listProjects()).toEqual([])
+    await service.createClient({ name: 'ACME' })
+    const doc = storedDoc(storage)
+    expect(Object.keys(doc)).toEqual(['users', 'clients', 'templates', 'projects'])
+    expect(doc.users.map((u: any) => u.id)).toEqual([SEED_ADMIN_ID])
+    expect(await verifyPassword(ADMIN_PASSWORD, doc.users[0].password_hash)).toBe(true)
+  })
+
+  it('an extra top-level key is dropped at the next save, an extra record field survives', async () => {
+    const seed = makeService()
+    await signInAdmin(seed.service)
+    await seed.service.createClient({ name: 'ACME' })
+    const doc = storedDoc(seed.storage)
+    doc.extra = { keep: false }
+    doc.clients[0].phone = '555'
+    const text = JSON.stringify(doc)
+    const { service, storage } = makeService({}, memoryStorage({ ...Object.fromEntries(seed.storage.data), [DOC]: text }))
+    await service.listClients()
+    expect(storage.data.get(DOC)).toBe(text)
+    await service.createClient({ name: 'Beta' })
+    const after = storedDoc(storage)
+    expect(after.extra).toBeUndefined()
+    expect(after.clients[0].phone).toBe('555')
+  })
+
+  it('clear-text passwords become hashes at once and still sign in', async () => {
+    const legacy = {
+      users: [
+        { id: 'u1', username: 'ana', password: 'senha-antiga', role: 'admin', created_at: '2025-01-01T00:00:00.000Z' },
+        { id: 'u2', username: 'bia', password: 'stale', password_hash: 'pbkdf2-sha256$1$AA==$AA==', role: 'user', created_at: '2025-01-01T00:00:00.000Z' },
+      ],
+    }
+    const { service, storage } = makeService({}, memoryStorage({ [DOC]: JSON.stringify(legacy) }))
+    const r = await service.login({ username: 'ana', password: 'senha-antiga' })
+    expect(r.user.username).toBe('ana')
+    const text = storage.data.get(DOC)!
+    expect(text).not.toContain('senha-antiga')
+    expect(text).not.toContain('stale')
+    const [ana, bia] = storedDoc(storage).users
+    expect(Object.keys(ana)).toEqual(['id', 'username', 'role', 'created_at', 'password_hash'])
+    expect(bia.password_hash).toBe('pbkdf2-sha256$1$AA==$AA==')
+  })
+
+  it('writes compact JSON with new records in table order', async () => {
+    const { service, storage } = makeService()
+    await signInAdmin(service)
+    await service.createProject({ name: 'P', steps: [{ title: 'a' }] })
+    const text = storage.data.get(DOC)!
+    expect(text).toBe(JSON.stringify(JSON.parse(text)))
+    const p = storedDoc(storage).projects[0]
+    expect(Object.keys(p)).toEqual(['id', 'name', 'description', 'nota_fiscal', 'client_id', 'template_id', 'created_at', 'steps'])
+    expect(Object.keys(p.steps[0])).toEqual([
+      'id', 'project_id', 'title', 'description', 'weight', 'status', 'position', 'start_date', 'end_date',
+    ])
+  })
+
+  it('sees a change made to storage from outside between operations', async () => {
+    const { service, storage } = makeService()
+    await signInAdmin(service)
+    await service.createClient({ name: 'ACME' })
+    const doc = storedDoc(storage)
+    doc.clients[0].name = 'Edited'
+    storage.data.set(DOC, JSON.stringify(doc))
+    expect((await service.listClients())[0].name).toBe('Edited')
+  })
+})
+
+describe('an unreadable stored text', () => {
+  it.each([
+    ['not JSON', '{"users": [oops'],
+    ['JSON that is not an object', '[1,2,3]'],
+    ['a list that is not a list', '{"users":[],"projects":"lost"}'],
+  ])('(%s) reads as fresh and is kept aside before the first save replaces it', async (_name, text) => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {})
+    const { service, storage } = makeService({}, memoryStorage({ [DOC]: text }))
+    await signInAdmin(service)
+    expect(await service.listProjects()).toEqual([])
+    expect(storage.data.get(DOC)).toBe(text)
+    expect(warn).not.toHaveBeenCalled()
+    await service.createClient({ name: 'ACME' })
+    expect(storage.data.get(UNREADABLE_KEY)).toBe(text)
+    expect(storedDoc(storage).clients).toHaveLength(1)
+    expect(warn).toHaveBeenCalledTimes(1)
+    await service.createClient({ name: 'Beta' })
+    expect(warn).toHaveBeenCalledTimes(1)
+  })
+})
+
+describe('a failed write', () => {
+  it('rejects with the storage error and changes nothing', async () => {
+    const { service, storage } = makeService()
+    await signInAdmin(service)
+    await service.createClient({ name: 'ACME' })
+    const before = new Map(storage.data)
+    const quota = new DOMException('quota exceeded', 'QuotaExceededError')
+    storage.failWrites = quota
+    await expect(service.createClient({ name: 'Beta' })).rejects.toBe(quota)
+    storage.failWrites = null
+    expect(storage.data).toEqual(before)
+    expect((await service.listClients()).map((c) => c.name)).toEqual(['ACME'])
+  })
+
+  it('of an unreadable text also leaves the kept-aside copy as it was', async () => {
+    vi.spyOn(console, 'warn').mockImplementation(() => {})
+    const { service, storage } = makeService({}, memoryStorage({ [DOC]: 'nope' }))
+    await signInAdmin(service)
+    const before = new Map(storage.data)
+    let calls = 0
+    const set = storage.setItem
+    storage.setItem = (k, v) => {
+      if (k === DOC) throw new Error('full')
+      calls += 1
+      set(k, v)
+    }
+    expect(await failure(service.createClient({ name: 'X' }))).toBe('full')
+    expect(calls).toBe(1)
+    expect(storage.data).toEqual(before)
+  })
+})
