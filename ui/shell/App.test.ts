@@ -1,0 +1,123 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import type { VueWrapper } from '@vue/test-utils'
+import App from './App.vue'
+import { useAuthStore } from '../../state/auth'
+import { useProjectsStore } from '../../state/projects'
+import { useTemplatesStore } from '../../state/templates'
+import { useClientsStore } from '../../state/clients'
+import type { DataService } from '../../service/types'
+import { freshPinia, installTestService, mountWithToolkit, settle, TEST_ADMIN_PASSWORD } from './testMount'
+
+const COMMON = { username: 'bia', password: 'senha-da-bia' }
+
+let wrapper: VueWrapper | null = null
+let service: DataService
+
+// The administrator's session is stored, and a common user exists.
+beforeEach(async () => {
+  localStorage.clear()
+  service = installTestService()
+  const { token } = await service.login({ username: 'admin', password: TEST_ADMIN_PASSWORD })
+  service.saveToken(token)
+  await service.createUser({ ...COMMON, role: 'user' })
+})
+
+afterEach(() => {
+  wrapper?.unmount()
+  wrapper = null
+  document.body.innerHTML = ''
+})
+
+function start() {
+  const pinia = freshPinia()
+  const stores = {
+    auth: useAuthStore(),
+    projects: useProjectsStore(),
+    templates: useTemplatesStore(),
+    clients: useClientsStore(),
+  }
+  const loads = {
+    projects: vi.spyOn(stores.projects, 'fetchAll'),
+    templates: vi.spyOn(stores.templates, 'fetchAll'),
+    clients: vi.spyOn(stores.clients, 'fetchAll'),
+  }
+  wrapper = mountWithToolkit(App, {}, pinia)
+  return { w: wrapper, ...stores, loads }
+}
+
+const entryLabels = (w: VueWrapper) => w.findAll('.sidebar-entry').map((e) => e.text())
+const activeLabel = (w: VueWrapper) => w.find('.sidebar-entry.active').text()
+const clickEntry = (w: VueWrapper, label: string) =>
+  w.findAll('.sidebar-entry').find((e) => e.text() === label)!.trigger('click')
+const screenTitle = (w: VueWrapper) => w.find('.content .screen-title')
+
+describe('App', () => {
+  it('shows only a spinner while booting, then the sign-in screen without loading lists', async () => {
+    service.saveToken(null)
+    const { w, loads } = start()
+    expect(w.find('.boot .pi-spinner').exists()).toBe(true)
+    expect(w.find('.auth').exists()).toBe(false)
+    await settle()
+    expect(w.find('.boot').exists()).toBe(false)
+    expect(w.find('.auth').exists()).toBe(true)
+    expect(loads.projects).not.toHaveBeenCalled()
+    expect(document.querySelector('.p-toast-bottom-right')).toBeTruthy()
+  })
+
+  it('a restored session opens the layout on "projects" and loads each list exactly once', async () => {
+    const { w, loads } = start()
+    await settle()
+    expect(w.find('.layout').exists()).toBe(true)
+    expect(activeLabel(w)).toBe('Projetos')
+    expect(w.find('.sidebar-username').text()).toBe('admin')
+    for (const load of Object.values(loads)) expect(load).toHaveBeenCalledTimes(1)
+  })
+
+  it('a common user left on "users" is moved to "projects" after the loads, even when one fails', async () => {
+    const { w, auth, loads } = start()
+    await settle()
+    await clickEntry(w, 'Usuários')
+    expect(screenTitle(w).text()).toBe('Usuários')
+    auth.logout()
+    await settle()
+    expect(w.find('.auth').exists()).toBe(true)
+
+    let release!: () => void
+    loads.projects.mockImplementationOnce(
+      () => new Promise<void>((_, reject) => (release = () => reject(new Error('falhou')))),
+    )
+    await auth.login(COMMON)
+    await settle()
+    expect(entryLabels(w)).toEqual(['Projetos', 'Templates', 'Clientes'])
+    expect(screenTitle(w).exists()).toBe(false) // empty until the slowest load settles
+    expect(loads.templates).toHaveBeenCalledTimes(2)
+    expect(loads.clients).toHaveBeenCalledTimes(2)
+
+    release()
+    await settle()
+    expect(activeLabel(w)).toBe('Projetos')
+    expect(screenTitle(w).text()).toBe('Projetos')
+    expect(w.find('.toast, .p-toast-message').exists()).toBe(false)
+  })
+
+  it('signing out and in again returns to the last screen', async () => {
+    const { w, auth } = start()
+    await settle()
+    await clickEntry(w, 'Templates')
+    auth.logout()
+    await settle()
+    await auth.login({ username: 'admin', password: TEST_ADMIN_PASSWORD })
+    await settle()
+    expect(activeLabel(w)).toBe('Templates')
+    expect(screenTitle(w).text()).toBe('Templates')
+  })
+
+  it('the side bar\'s sign-out shows the sign-in screen at once', async () => {
+    const { w, auth } = start()
+    await settle()
+    await w.find('button[aria-label="Sair"]').trigger('click')
+    expect(auth.isAuthenticated).toBe(false)
+    expect(w.find('.auth').exists()).toBe(true)
+    expect(service.loadToken()).toBeNull()
+  })
+})
