@@ -3,9 +3,10 @@ import { defineStore } from 'pinia'
 import { ref } from 'vue'
 import { dataService } from '../service/shared'
 import type { Client, ClientInput, Id } from '../service/types'
-import { sortByName } from './order'
+import { byName } from '../service/order'
 
-const byName = (clients: readonly Client[]) => sortByName(clients, (client) => client.name)
+// Locale-aware and stable, the same order listClients gives.
+const inNameOrder = (clients: readonly Client[]) => byName(clients, (client) => client.name)
 
 export const useClientsStore = defineStore('clients', () => {
   const clients = ref<Client[]>([])
@@ -22,13 +23,13 @@ export const useClientsStore = defineStore('clients', () => {
 
   async function create(input: ClientInput): Promise<Client> {
     const made = await dataService().createClient(input)
-    clients.value = byName([...clients.value, made])
+    clients.value = inNameOrder([...clients.value, made])
     return made
   }
 
   async function update(clientId: Id, input: ClientInput): Promise<Client> {
     const changed = await dataService().updateClient(clientId, input)
-    clients.value = byName(clients.value.map((client) => (client.id === clientId ? changed : client)))
+    clients.value = inNameOrder(clients.value.map((client) => (client.id === clientId ? changed : client)))
     return changed
   }
 
