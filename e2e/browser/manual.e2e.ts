@@ -1,0 +1,70 @@
+import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest'
+import type { Page } from 'playwright-core'
+import { openSession, type Session } from './browser'
+
+const baseUrl = inject('baseUrl')
+let s: Session
+let page: Page
+
+beforeAll(async () => {
+  s = await openSession()
+  page = s.page
+  await page.goto(baseUrl)
+  await page.getByRole('button', { name: 'Entrar' }).waitFor()
+})
+afterAll(async () => {
+  await s?.close()
+})
+
+const dialog = () => page.getByRole('dialog')
+const counter = () => page.locator('.manual-counter').innerText()
+const footer = (name: string) => dialog().locator('.manual-actions').getByRole('button', { name })
+const stage = (name: string) => dialog().locator('.manual-stage').getByRole('button', { name })
+
+async function openManual(via: 'help' | 'link') {
+  if (via === 'help') await page.getByRole('button', { name: 'Como funciona o Obrivo' }).click()
+  else await page.getByRole('button', { name: 'Como funciona?' }).click()
+  await dialog().waitFor()
+}
+
+describe('quick manual', () => {
+  it('opens on 1 / 9 with "Voltar" disabled', async () => {
+    await openManual('link')
+    expect(await counter()).toBe('1 / 9')
+    expect(await footer('Voltar').isDisabled()).toBe(true)
+    expect(await dialog().locator('.manual-placeholder').innerText()).toContain('Imagem em breve')
+  })
+
+  it('wraps both ways by the arrow keys', async () => {
+    await page.keyboard.press('ArrowLeft')
+    expect(await counter()).toBe('9 / 9')
+    expect(await footer('Entendi').count()).toBe(1)
+    await page.keyboard.press('ArrowRight')
+    expect(await counter()).toBe('1 / 9')
+  })
+
+  it('wraps both ways by the stage buttons; the footer steps and "Entendi" closes', async () => {
+    await stage('Anterior').click()
+    expect(await counter()).toBe('9 / 9')
+    await stage('Próximo').click()
+    expect(await counter()).toBe('1 / 9')
+    await footer('Próximo').click()
+    await footer('Próximo').click()
+    expect(await counter()).toBe('3 / 9')
+    await footer('Voltar').click()
+    expect(await counter()).toBe('2 / 9')
+    await dialog().getByRole('tab', { name: 'Ir para: Perfis de acesso' }).click()
+    await footer('Entendi').click()
+    await dialog().waitFor({ state: 'detached' })
+  })
+
+  it('opens again on slide 1 after being closed elsewhere', async () => {
+    await openManual('help')
+    await dialog().getByRole('tab', { name: 'Ir para: Linha do tempo (Gantt)' }).click()
+    expect(await counter()).toBe('5 / 9')
+    await page.keyboard.press('Escape')
+    await dialog().waitFor({ state: 'detached' })
+    await openManual('help')
+    expect(await counter()).toBe('1 / 9')
+  })
+})
