@@ -29,7 +29,7 @@ describe('clients', () => {
   })
 
   it('removeClient unlinks running and completed projects and keeps their steps', async () => {
-    const { service } = await admin()
+    const { service, storage } = await admin()
     const c = await service.createClient({ name: 'ACME' })
     const running = await service.createProject({ name: 'R', client_id: c.id, steps: [{ title: 'a' }] })
     const done = await service.createProject({ name: 'D', client_id: c.id, steps: [{ title: 'b' }] })
@@ -43,6 +43,7 @@ describe('clients', () => {
     }
     expect(await service.listCompletedProjects('acme')).toEqual([])
     expect(await service.listClients()).toEqual([])
+    expect(storedDoc(storage).projects.map((p: { client_id: string | null }) => p.client_id)).toEqual([null, null])
   })
 
   it('a common user may list clients', async () => {
