@@ -1,0 +1,85 @@
+#include "app.hpp"
+
+#include <cstdlib>
+#include <string>
+
+#include "automation.hpp"
+#include "bridge.hpp"
+#include "scheme.hpp"
+#include "window.hpp"
+
+
+namespace obrivo::gtk {
+
+namespace {
+
+// The per-user, per-application folders of the web view's data. Local
+// storage lives here, so these must never change between releases.
+WebKitWebsiteDataManager* persistent_data_manager() {
+  const std::string app_id(kAppId);
+  char* data_dir = g_build_filename(g_get_user_data_dir(), app_id.c_str(), nullptr);
+  char* cache_dir = g_build_filename(g_get_user_cache_dir(), app_id.c_str(), nullptr);
+  WebKitWebsiteDataManager* manager =
+      webkit_website_data_manager_new("base-data-directory", data_dir, "base-cache-directory", cache_dir, nullptr);
+  g_debug("web data in %s", data_dir);
+  g_free(data_dir);
+  g_free(cache_dir);
+  return manager;
+}
+
+std::optional<std::string> admin_password_setting() {
+  const char* value = std::getenv("OBRIVO_ADMIN_PASSWORD");
+  if (!value || !*value) return std::nullopt;
+  return std::string(value);
+}
+
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+  if (event == WEBKIT_LOAD_FINISHED) g_debug("load finished: %s", webkit_web_view_get_uri(view));
+}
+
+// The page opens no other windows: new-window requests the link script does
+// not handle are dropped.
+GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+
+void on_close(WebKitWebView*, gpointer window) { gtk_widget_destroy(GTK_WIDGET(window)); }
+
+}  // namespace
+
+void run_application(const AppBuilder& builder, const AppContext& ctx, const RunOptions& options) {
+  if (!gtk_init_check(nullptr, nullptr)) throw RunError("cannot open the display (is DISPLAY or WAYLAND_DISPLAY set?)");
+  g_set_application_name(std::string(kProductName).c_str());
+  g_set_prgname(std::string(kAppId).c_str());
+
+  WebKitWebsiteDataManager* data = persistent_data_manager();
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+  g_object_unref(data);
+  register_resource_scheme(context, ctx.resources);
+
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                            content, "is-controlled-by-automation", options.automation, nullptr));
+  if (!view) throw RunError("cannot create the web view");
+#ifdef OBRIVO_DEV_URL
+  webkit_settings_set_enable_developer_extras(webkit_web_view_get_settings(view), TRUE);
+#endif
+
+  GtkWidget* window = create_main_window(ctx, GTK_WIDGET(view));
+  BridgeState bridge{GTK_WINDOW(window), view, &ctx.allow_list, builder.commands};
+  install_bridge(content, &bridge, builder.opener, admin_password_setting());
+  if (options.automation) enable_automation(context, view);
+
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
+  g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
+  g_signal_connect(view, "close", G_CALLBACK(on_close), window);
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+
+  webkit_web_view_load_uri(view, ctx.window.url.c_str());
+  gtk_widget_show_all(window);
+  gtk_widget_grab_focus(GTK_WIDGET(view));
+  gtk_main();
+
+  g_object_unref(content);
+  g_object_unref(context);
+}
+
+}  // namespace obrivo::gtk

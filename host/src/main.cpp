@@ -1,0 +1,56 @@
+// The process entry point hands control to the start routine.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "app_builder.hpp"
+#include "context.hpp"
+#include "gtk/app.hpp"
+#include "identity.hpp"
+
+namespace {
+
+int start(int argc, char** argv) {
+  obrivo::gtk::RunOptions options;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--version") {
+      std::fputs(obrivo::version_text().c_str(), stdout);
+      return 0;
+    }
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(obrivo::help_text(argv[0]).c_str(), stdout);
+      return 0;
+    }
+    if (arg == "--automation") {
+      options.automation = true;
+      continue;
+    }
+    std::fprintf(stderr, "obrivo: unknown option %s\n\n%s", argv[i], obrivo::help_text(argv[0]).c_str());
+    return 2;
+  }
+
+  obrivo::AppBuilder builder;
+  builder.with_opener();
+  builder.with_command_handler(obrivo::handle_app_command);
+
+  std::string error;
+  auto context = obrivo::build_context_on_thread(&error);
+  if (!context) {
+    std::fprintf(stderr, "obrivo: failed to create the generated application context: %s\n", error.c_str());
+    std::exit(101);
+  }
+
+  try {
+    obrivo::gtk::run_application(builder, *context, options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "obrivo: error while running the application: %s\n", e.what());
+    std::abort();
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return start(argc, argv); }

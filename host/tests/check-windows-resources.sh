@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Compiles host/windows/obrivo.rc with the MinGW resource compiler and checks
+# what the executable would carry: the version record, icon group 32512 with
+# six PNG images, and the common-controls 6.0.0.0 manifest.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+windres=x86_64-w64-mingw32-windres
+"$windres" --preprocessor=cpp -I"$here/windows" -i "$here/windows/obrivo.rc" -O res -o "$out/obrivo.res"
+"$windres" -i "$out/obrivo.res" -O coff -o "$out/obrivo.o"
+"$windres" -i "$out/obrivo.res" -O rc -o "$out/decompiled.rc"
+rc="$out/decompiled.rc"
+fail() { echo "windows resources: $*" >&2; exit 1; }
+grep -q '^32512 14 /\* RT_GROUP_ICON \*/' "$rc" || fail "no icon group 32512"
+grep -q 'Has 6 elements' "$rc" || fail "icon group does not hold six images"
+for size in '\\020\\020' '\\030\\030' '\\040\\040' '\\060\\060' '\\100\\100' '\\000\\000'; do
+  grep -q "\"$size\\\\000\\\\000\", 1, 32," "$rc" || fail "missing 32-bit icon image $size"
+done
+pngs=$(python3 -c "import sys; print(open(sys.argv[1],'rb').read().count(b'\x89PNG\r\n\x1a\n'))" "$out/obrivo.res")
+[ "$pngs" = 6 ] || fail "expected six PNG images, found $pngs"
+grep -q 'FILEVERSION 0, 1, 0, 0' "$rc" || fail "file version is not 0.1.0.0"
+grep -q 'PRODUCTVERSION 0, 1, 0, 0' "$rc" || fail "product version is not 0.1.0.0"
+for kv in 'CompanyName", "lunavec' 'FileDescription", "Obrivo' 'ProductName", "Obrivo' \
+  'FileVersion", "0.1.0' 'ProductVersion", "0.1.0'; do
+  grep -q "VALUE \"$kv\"" "$rc" || fail "version string missing: $kv"
+done
+grep -q '/\* RT_MANIFEST \*/' "$rc" || fail "no manifest"
+grep -q 'Microsoft.Windows.Common-Controls"" version=""6.0.0.0' "$rc" || fail "manifest does not ask for common controls 6.0.0.0"
+echo "windows resources: ok"
