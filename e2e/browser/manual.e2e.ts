@@ -32,7 +32,8 @@ describe('quick manual', () => {
     await openManual('link')
     expect(await counter()).toBe('1 / 9')
     expect(await footer('Voltar').isDisabled()).toBe(true)
-    expect(await dialog().locator('.manual-placeholder').innerText()).toContain('Imagem em breve')
+    const picture = dialog().getByRole('img', { name: 'Tela de login do Obrivo' })
+    await expect.poll(() => picture.evaluate((img: HTMLImageElement) => img.naturalWidth)).toBe(1281)
   })
 
   it('wraps both ways by the arrow keys', async () => {
@@ -49,6 +50,7 @@ describe('quick manual', () => {
     await stage('Próximo').click()
     expect(await counter()).toBe('1 / 9')
     await footer('Próximo').click()
+    expect(await dialog().locator('.manual-placeholder').innerText()).toContain('Imagem em breve')
     await footer('Próximo').click()
     expect(await counter()).toBe('3 / 9')
     await footer('Voltar').click()

@@ -57,17 +57,16 @@ describe('App', () => {
     const { w, loads } = start()
     expect(w.find('.boot .pi-spinner').exists()).toBe(true)
     expect(w.find('.auth').exists()).toBe(false)
-    await settle()
+    await vi.waitFor(() => expect(w.find('.auth').exists()).toBe(true))
     expect(w.find('.boot').exists()).toBe(false)
-    expect(w.find('.auth').exists()).toBe(true)
     expect(loads.projects).not.toHaveBeenCalled()
     expect(document.querySelector('.p-toast-bottom-right')).toBeTruthy()
   })
 
   it('a restored session opens the layout on "projects" and loads each list exactly once', async () => {
     const { w, loads } = start()
+    await vi.waitFor(() => expect(w.find('.layout').exists()).toBe(true))
     await settle()
-    expect(w.find('.layout').exists()).toBe(true)
     expect(activeLabel(w)).toBe('Projetos')
     expect(w.find('.sidebar-username').text()).toBe('admin')
     for (const load of Object.values(loads)) expect(load).toHaveBeenCalledTimes(1)
@@ -75,7 +74,7 @@ describe('App', () => {
 
   it('a common user left on "users" is moved to "projects" after the loads, even when one fails', async () => {
     const { w, auth, loads } = start()
-    await settle()
+    await vi.waitFor(() => expect(w.find('.layout').exists()).toBe(true))
     await clickEntry(w, 'Usuários')
     expect(screenTitle(w).text()).toBe('Usuários')
     auth.logout()
@@ -87,6 +86,7 @@ describe('App', () => {
       () => new Promise<void>((_, reject) => (release = () => reject(new Error('falhou')))),
     )
     await auth.login(COMMON)
+    await vi.waitFor(() => expect(loads.clients).toHaveBeenCalledTimes(2))
     await settle()
     expect(entryLabels(w)).toEqual(['Projetos', 'Templates', 'Clientes'])
     expect(screenTitle(w).exists()).toBe(false) // empty until the slowest load settles
@@ -94,19 +94,19 @@ describe('App', () => {
     expect(loads.clients).toHaveBeenCalledTimes(2)
 
     release()
-    await settle()
-    expect(activeLabel(w)).toBe('Projetos')
+    await vi.waitFor(() => expect(activeLabel(w)).toBe('Projetos'))
     expect(screenTitle(w).text()).toBe('Projetos')
     expect(w.find('.toast, .p-toast-message').exists()).toBe(false)
   })
 
   it('signing out and in again returns to the last screen', async () => {
-    const { w, auth } = start()
-    await settle()
+    const { w, auth, loads } = start()
+    await vi.waitFor(() => expect(w.find('.layout').exists()).toBe(true))
     await clickEntry(w, 'Templates')
     auth.logout()
     await settle()
     await auth.login({ username: 'admin', password: TEST_ADMIN_PASSWORD })
+    await vi.waitFor(() => expect(loads.clients).toHaveBeenCalledTimes(2))
     await settle()
     expect(activeLabel(w)).toBe('Templates')
     expect(screenTitle(w).text()).toBe('Templates')
@@ -114,7 +114,7 @@ describe('App', () => {
 
   it('the side bar\'s sign-out shows the sign-in screen at once', async () => {
     const { w, auth } = start()
-    await settle()
+    await vi.waitFor(() => expect(w.find('.layout').exists()).toBe(true))
     await w.find('button[aria-label="Sair"]').trigger('click')
     expect(auth.isAuthenticated).toBe(false)
     expect(w.find('.auth').exists()).toBe(true)

@@ -12,7 +12,7 @@ export interface ManualSlide {
 
 export const MANUAL_SLIDES: readonly ManualSlide[] = [
   {
-    image: '', // /login_example.png
+    image: '/login_example.png',
     alt: 'Tela de login do Obrivo',
     icon: 'sign-in',
     title: 'Acesso ao sistema',

@@ -1,0 +1,197 @@
+// Starts the real executable under a virtual display and drives it through
+// WebKitWebDriver. Each test run uses throw-away data and cache folders, so the
+// user's own data is never touched.
+//
+//   const display = await startDisplay()
+//   const profile = createProfile()
+//   const app = await launchApp({ display, profile })   // a fresh window
+//   await app.driver.executeScript(...)
+//   await app.close()            // closes the window; resolves its exit status
+//   const again = await launchApp({ display, profile })  // same data folder
+import { spawn, type ChildProcess } from 'node:child_process'
+import { chmodSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs'
+import { createServer } from 'node:net'
+import { tmpdir } from 'node:os'
+import { join, resolve } from 'node:path'
+import { Builder, type WebDriver } from 'selenium-webdriver'
+
+export const root = resolve(import.meta.dirname, '../..')
+export const executable = join(root, 'build/obrivo')
+export const startUrl = 'obrivo://localhost/index.html'
+export const screen = { width: 1920, height: 1080 }
+
+const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms))
+
+async function waitFor<T>(what: string, probe: () => Promise<T | undefined> | T | undefined, timeoutMs = 20_000) {
+  const end = Date.now() + timeoutMs
+  for (;;) {
+    const value = await probe()
+    if (value !== undefined) return value
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`)
+    await sleep(100)
+  }
+}
+
+function freePort(): Promise<number> {
+  return new Promise((done, fail) => {
+    const server = createServer()
+    server.once('error', fail)
+    server.listen(0, '127.0.0.1', () => {
+      const address = server.address()
+      const port = typeof address === 'object' && address ? address.port : 0
+      server.close(() => done(port))
+    })
+  })
+}
+
+function stopProcess(child: ChildProcess): Promise<void> {
+  if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve()
+  return new Promise((done) => {
+    const timer = setTimeout(() => child.kill('SIGKILL'), 5000)
+    child.once('exit', () => {
+      clearTimeout(timer)
+      done()
+    })
+    child.kill('SIGTERM')
+  })
+}
+
+export interface Display {
+  name: string
+  stop(): Promise<void>
+}
+
+// A virtual screen of 1920 x 1080 at 24 bits (Xvfb's default is smaller than the window).
+export async function startDisplay(): Promise<Display> {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${screen.width}x${screen.height}x24`, '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
+  })
+  let number = ''
+  xvfb.stdio[3]!.on('data', (chunk: Buffer) => (number += chunk.toString()))
+  const name = await waitFor('Xvfb', () => (number.includes('\n') ? `:${number.trim()}` : undefined))
+  return { name, stop: () => stopProcess(xvfb) }
+}
+
+export interface Profile {
+  dir: string
+  dataHome: string
+  cacheHome: string
+  remove(): void
+}
+
+// Throw-away XDG data and cache folders; pass the same profile to launchApp
+// again to restart the program on the data it kept.
+export function createProfile(): Profile {
+  const dir = mkdtempSync(join(tmpdir(), 'obrivo-e2e-'))
+  return {
+    dir,
+    dataHome: join(dir, 'data'),
+    cacheHome: join(dir, 'cache'),
+    remove: () => rmSync(dir, { recursive: true, force: true }),
+  }
+}
+
+export interface App {
+  driver: WebDriver
+  // Closes the window as a user would and resolves the process's exit status.
+  close(): Promise<number>
+  // Ends the session; kills the program if it still runs.
+  quit(): Promise<void>
+}
+
+export interface LaunchOptions {
+  display: Display
+  profile: Profile
+  env?: Record<string, string>
+}
+
+let launches = 0
+
+// Starts WebKitWebDriver and a session on the real executable (started with
+// --automation), waiting until the page has loaded.
+export async function launchApp({ display, profile, env = {} }: LaunchOptions): Promise<App> {
+  const port = await freePort()
+  const statusFile = join(profile.dir, `exit-status-${++launches}`)
+  // The driver starts this wrapper, which records the program's exit status.
+  // The program dies with the wrapper, so nothing outlives a session.
+  const wrapper = join(profile.dir, 'obrivo-wrapper.sh')
+  writeFileSync(
+    wrapper,
+    '#!/bin/sh\nsetpriv --pdeathsig KILL -- "$OBRIVO_E2E_BINARY" "$@"\necho $? > "$OBRIVO_E2E_STATUS"\n',
+  )
+  chmodSync(wrapper, 0o755)
+  const webdriver = spawn('WebKitWebDriver', [`--port=${port}`], {
+    stdio: ['ignore', 'ignore', 'pipe'],
+    env: {
+      ...process.env,
+      ...env,
+      DISPLAY: display.name,
+      XDG_DATA_HOME: profile.dataHome,
+      XDG_CACHE_HOME: profile.cacheHome,
+      OBRIVO_E2E_BINARY: executable,
+      OBRIVO_E2E_STATUS: statusFile,
+    },
+  })
+  const server = `http://127.0.0.1:${port}`
+  await waitFor('WebKitWebDriver', async () => {
+    try {
+      return (await fetch(`${server}/status`)).ok ? true : undefined
+    } catch {
+      return undefined
+    }
+  })
+  let driver: WebDriver
+  try {
+    driver = await new Builder()
+      .usingServer(server)
+      .withCapabilities({
+        browserName: 'Obrivo',
+        'webkitgtk:browserOptions': { binary: wrapper, args: ['--automation'] },
+      })
+      .build()
+    await driver.get(startUrl)
+    await waitFor('the page', async () =>
+      (await driver.executeScript('return document.readyState')) === 'complete' ? true : undefined,
+    )
+  } catch (e) {
+    await stopProcess(webdriver)
+    throw e
+  }
+
+  const exitStatus = () =>
+    waitFor('the program to exit', () => (existsSync(statusFile) ? Number(readFileSync(statusFile, 'utf8')) : undefined))
+
+  return {
+    driver,
+    async close() {
+      await driver.close()
+      const status = await exitStatus()
+      await driver.quit().catch(() => undefined)
+      await stopProcess(webdriver)
+      return status
+    },
+    async quit() {
+      await driver.quit().catch(() => undefined)
+      await stopProcess(webdriver)
+    },
+  }
+}
+
+export interface InvokeResult {
+  ok: boolean
+  value?: unknown
+  isError?: boolean
+  message?: string
+}
+
+// Calls window.__OBRIVO__.invoke from the page and reports how it settled.
+export async function invoke(driver: WebDriver, command: string, args?: unknown): Promise<InvokeResult> {
+  return driver.executeAsyncScript<InvokeResult>(
+    `const [command, args, done] = arguments;
+     const call = args === null ? window.__OBRIVO__.invoke(command) : window.__OBRIVO__.invoke(command, args);
+     call.then((value) => done({ ok: true, value }),
+               (e) => done({ ok: false, isError: e instanceof Error, message: String(e && e.message) }));`,
+    command,
+    args === undefined ? null : args,
+  )
+}
