@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { beforeAll, describe, expect, it } from 'vitest'
 import type { DataService } from './types'
 import { DOC, failure, makeService, makeUser, signInAdmin, type Fixture } from './test-support'

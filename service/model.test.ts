@@ -1,3 +1,4 @@
+// @vitest-environment node
 // Random sequences of operations against a small model of the document. After
 // each step: a failure left the stored text byte-identical, the stored text
 // parses and agrees with the model (ids, stored order, positions, statuses,

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { constantTimeEqual, hashPassword, verifyPassword } from './passwords'
 import { createTokenSigner, loadToken, saveToken, TOKEN_KEY, TOKEN_SIGNING_KEY } from './tokens'

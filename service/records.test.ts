@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { byName, byPosition, newestFirst } from './order'
 import { nextPosition, reorderByIds } from './positions'

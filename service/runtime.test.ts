@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { createSerialQueue } from './serial-queue'
 import { adminAndUser, DOC, failure, makeService, signInAdmin } from './test-support'

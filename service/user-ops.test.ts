@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { SEED_ADMIN_ID } from './document'
 import { adminAndUser, DOC, failure, makeService, signInAdmin, storedDoc } from './test-support'
