@@ -46,6 +46,16 @@ describe('AuthView', () => {
     expect(w.text()).toContain('Acesso restrito. Solicite uma conta a um administrador.')
   })
 
+  it('the eye button shows and hides the typed password', async () => {
+    const { w } = mountAuth()
+    const input = () => w.find('#auth-password').element as HTMLInputElement
+    expect(input().type).toBe('password')
+    await w.find('button[aria-label="Mostrar senha"]').trigger('click')
+    expect(input().type).toBe('text')
+    await w.find('button[aria-label="Ocultar senha"]').trigger('click')
+    expect(input().type).toBe('password')
+  })
+
   it.each([
     ['   ', 'qualquer', true],
     ['admin', '', true],
