@@ -1,16 +1,10 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
-import { adminAndUser, failure, makeService, signInAdmin, storedDoc } from './test-support'
-
-async function admin() {
-  const fx = makeService()
-  await signInAdmin(fx.service)
-  return fx
-}
+import { adminAndUser, failure, signedInAdmin, storedDoc } from './test-support'
 
 describe('clients', () => {
   it('createClient trims and clears empty texts; listClients orders by name, equal names oldest first', async () => {
-    const { service, storage } = await admin()
+    const { service, storage } = await signedInAdmin()
     const c = await service.createClient({ name: ' Zeta ', doc: '', email: '   ' })
     expect(c).toEqual({ id: expect.any(String), name: 'Zeta', doc: null, email: null, created_at: expect.any(String) })
     const a1 = await service.createClient({ name: 'alfa', doc: ' 123 ' })
@@ -22,7 +16,7 @@ describe('clients', () => {
   })
 
   it('updateClient replaces all three fields; unknown id comes before the name check', async () => {
-    const { service } = await admin()
+    const { service } = await signedInAdmin()
     const c = await service.createClient({ name: 'ACME', doc: '1', email: 'a@b.c' })
     expect(await service.updateClient(c.id, { name: ' ACME SA ' })).toEqual({ ...c, name: 'ACME SA', doc: null, email: null })
     expect(await failure(service.updateClient('nope', { name: '' }))).toBe('Cliente não encontrado')
@@ -30,7 +24,7 @@ describe('clients', () => {
   })
 
   it('removeClient unlinks running and completed projects and keeps their steps', async () => {
-    const { service, storage } = await admin()
+    const { service, storage } = await signedInAdmin()
     const c = await service.createClient({ name: 'ACME' })
     const running = await service.createProject({ name: 'R', client_id: c.id, steps: [{ title: 'a' }] })
     const done = await service.createProject({ name: 'D', client_id: c.id, steps: [{ title: 'b' }] })

@@ -1,16 +1,10 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
-import { adminAndUser, DOC, failure, makeService, signInAdmin, storedDoc } from './test-support'
-
-async function admin(now?: () => Date) {
-  const fx = makeService(now ? { now } : {})
-  await signInAdmin(fx.service)
-  return fx
-}
+import { adminAndUser, DOC, failure, signedInAdmin, storedDoc } from './test-support'
 
 describe('createProject', () => {
   it('makes the project and its steps from the drafts, keeping the index of blank ones', async () => {
-    const { service, storage } = await admin()
+    const { service, storage } = await signedInAdmin()
     const p = await service.createProject({
       name: '  Site novo ', description: '  ', nota_fiscal: ' NF-1 ', client_id: 'not-checked',
       steps: [
@@ -32,14 +26,14 @@ describe('createProject', () => {
   })
 
   it('fails on a blank name', async () => {
-    const { service } = await admin()
+    const { service } = await signedInAdmin()
     expect(await failure(service.createProject({ name: ' \t', steps: [{ title: 'a' }] }))).toBe('name is required')
   })
 })
 
 describe('listing projects', () => {
   it('running newest first, equal timestamps in stored order; completed ones apart', async () => {
-    const { service } = await admin(() => new Date(Date.UTC(2026, 0, 1)))
+    const { service } = await signedInAdmin({ now: () => new Date(Date.UTC(2026, 0, 1)) })
     const empty = await service.createProject({ name: 'Empty', steps: [] })
     const a = await service.createProject({ name: 'A', steps: [{ title: 's' }] })
     const b = await service.createProject({ name: 'B', steps: [{ title: 's' }] })
@@ -53,7 +47,7 @@ describe('listing projects', () => {
   })
 
   it('searches completed projects by name, client name and nota fiscal, not description', async () => {
-    const { service } = await admin()
+    const { service } = await signedInAdmin()
     const c = await service.createClient({ name: 'padaria são joão' })
     const done = async (input: Parameters<typeof service.createProject>[0]) => {
       const p = await service.createProject({ ...input, steps: [{ title: 's' }] })
@@ -74,7 +68,7 @@ describe('listing projects', () => {
 
 describe('getProject', () => {
   it('gives the steps by position and fails on an unknown id', async () => {
-    const { service } = await admin()
+    const { service } = await signedInAdmin()
     const p = await service.createProject({ name: 'P', steps: [{ title: 'a' }, { title: 'b' }, { title: 'c' }] })
     await service.reorderSteps(p.id, [p.steps[2].id])
     expect((await service.getProject(p.id)).steps.map((s) => s.title)).toEqual(['c', 'a', 'b'])
@@ -82,7 +76,7 @@ describe('getProject', () => {
   })
 
   it('reads steps without dates and a project without nota_fiscal as null', async () => {
-    const { service, storage } = await admin()
+    const { service, storage } = await signedInAdmin()
     const p = await service.createProject({ name: 'P', steps: [{ title: 'a' }] })
     const doc = storedDoc(storage)
     delete doc.projects[0].nota_fiscal
@@ -98,7 +92,7 @@ describe('getProject', () => {
 
 describe('instantiateTemplate', () => {
   it('copies the template steps by position, numbered without gaps, all todo without dates', async () => {
-    const { service } = await admin()
+    const { service } = await signedInAdmin()
     const t = await service.createTemplate({
       name: 'T', steps: [{ title: 'a', weight: 2 }, { title: ' ' }, { title: ' ' }, { title: 'b' }, { title: 'c', description: 'x' }],
     })
@@ -114,7 +108,7 @@ describe('instantiateTemplate', () => {
   })
 
   it('checks the template before the name', async () => {
-    const { service } = await admin()
+    const { service } = await signedInAdmin()
     expect(await failure(service.instantiateTemplate({ template_id: 'nope', name: '' }))).toBe('Template não encontrado')
     const t = await service.createTemplate({ name: 'T', steps: [] })
     expect(await failure(service.instantiateTemplate({ template_id: t.id, name: ' ' }))).toBe('name is required')
@@ -124,7 +118,7 @@ describe('instantiateTemplate', () => {
 
 describe('removeProject', () => {
   it('drops the project with its steps; an unknown id is no error', async () => {
-    const { service, storage } = await admin()
+    const { service, storage } = await signedInAdmin()
     const p = await service.createProject({ name: 'P', steps: [{ title: 'a' }] })
     const q = await service.createProject({ name: 'Q', steps: [] })
     const text = storage.data.get(DOC)
@@ -138,7 +132,7 @@ describe('removeProject', () => {
 
 describe('steps', () => {
   it('addStep appends after the largest position and checks project before title', async () => {
-    const { service } = await admin()
+    const { service } = await signedInAdmin()
     const p = await service.createProject({ name: 'P', steps: [{ title: 'a' }, { title: '' }, { title: '' }, { title: '' }, { title: 'e' }] })
     const s = await service.addStep(p.id, { title: ' f ', weight: 9, start_date: '2026-03-01' })
     expect(s).toMatchObject({ title: 'f', weight: 5, position: 5, status: 'todo', start_date: '2026-03-01', end_date: null })
@@ -149,7 +143,7 @@ describe('steps', () => {
   })
 
   it('updateStep applies what is present; dates are set, never cleared', async () => {
-    const { service } = await admin()
+    const { service } = await signedInAdmin()
     const p = await service.createProject({ name: 'P', steps: [{ title: 'a', description: 'd', end_date: '2026-05-05' }] })
     const id = p.steps[0].id
     expect(await service.updateStep(id, { weight: 7 })).toMatchObject({ weight: 5, title: 'a', description: 'd' })
@@ -180,7 +174,7 @@ describe('steps', () => {
   })
 
   it('removeStep leaves a gap, and fails on an unknown id', async () => {
-    const { service } = await admin()
+    const { service } = await signedInAdmin()
     const p = await service.createProject({ name: 'P', steps: [{ title: 'a' }, { title: 'b' }, { title: 'c' }] })
     await service.removeStep(p.steps[1].id)
     expect((await service.getProject(p.id)).steps.map((s) => s.position)).toEqual([0, 2])

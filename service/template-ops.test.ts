@@ -1,16 +1,10 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
-import { adminAndUser, failure, makeService, signInAdmin, storedDoc } from './test-support'
-
-async function admin() {
-  const fx = makeService({ now: () => new Date(Date.UTC(2026, 0, 1)) })
-  await signInAdmin(fx.service)
-  return fx
-}
+import { adminAndUser, failure, signedInAdmin, storedDoc } from './test-support'
 
 describe('templates', () => {
   it('createTemplate keeps the index of blank drafts; the new one is listed first', async () => {
-    const { service, storage } = await admin()
+    const { service, storage } = await signedInAdmin({ now: () => new Date(Date.UTC(2026, 0, 1)) })
     const old = await service.createTemplate({ name: 'Old', steps: [] })
     const t = await service.createTemplate({
       name: ' Site ', description: ' ', steps: [{ title: 'a', weight: 0 }, { title: ' ' }, { title: 'c', description: ' x ' }, { title: 'd' }],
@@ -26,7 +20,7 @@ describe('templates', () => {
   })
 
   it('getTemplate gives steps by position; unknown id fails', async () => {
-    const { service } = await admin()
+    const { service } = await signedInAdmin({ now: () => new Date(Date.UTC(2026, 0, 1)) })
     const t = await service.createTemplate({ name: 'T', steps: [{ title: 'a' }, { title: 'b' }, { title: 'c' }] })
     await service.reorderTemplateSteps(t.id, [t.steps[2].id, t.steps[0].id, t.steps[1].id])
     expect((await service.getTemplate(t.id)).steps.map((s) => [s.title, s.position])).toEqual([['c', 0], ['a', 1], ['b', 2]])
@@ -35,7 +29,7 @@ describe('templates', () => {
   })
 
   it('step positions: add after the largest, remove leaves the gap', async () => {
-    const { service } = await admin()
+    const { service } = await signedInAdmin({ now: () => new Date(Date.UTC(2026, 0, 1)) })
     const t = await service.createTemplate({ name: 'T', steps: [{ title: 'a' }, { title: '' }, { title: '' }, { title: '' }, { title: 'e' }] })
     const f = await service.addTemplateStep(t.id, { title: ' f ', weight: 4.4 })
     expect(f).toMatchObject({ title: 'f', weight: 4, position: 5, template_id: t.id })
@@ -47,7 +41,7 @@ describe('templates', () => {
   })
 
   it('updateTemplateStep applies what is present', async () => {
-    const { service } = await admin()
+    const { service } = await signedInAdmin({ now: () => new Date(Date.UTC(2026, 0, 1)) })
     const t = await service.createTemplate({ name: 'T', steps: [{ title: 'a', description: 'd', weight: 3 }] })
     const id = t.steps[0].id
     expect(await service.updateTemplateStep(id, { weight: 0 })).toMatchObject({ weight: 1, title: 'a', description: 'd' })
@@ -56,7 +50,7 @@ describe('templates', () => {
   })
 
   it('removing a template leaves the projects made from it whole', async () => {
-    const { service } = await admin()
+    const { service } = await signedInAdmin({ now: () => new Date(Date.UTC(2026, 0, 1)) })
     const t = await service.createTemplate({ name: 'T', steps: [{ title: 'a' }, { title: 'b' }] })
     const p = await service.instantiateTemplate({ template_id: t.id, name: 'P' })
     await service.updateTemplateStep(t.steps[0].id, { title: 'changed' })

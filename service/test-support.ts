@@ -54,6 +54,13 @@ export async function makeUser(service: DataService, input: Partial<NewUserInput
   return { user, token, password }
 }
 
+/** A service with the seeded administrator signed in. */
+export async function signedInAdmin(options: DataServiceOptions = {}): Promise<Fixture> {
+  const fx = makeService(options)
+  await signInAdmin(fx.service)
+  return fx
+}
+
 /** An administrator signed in, plus a common user whose token can be swapped in. */
 export async function adminAndUser(options: DataServiceOptions = {}) {
   const fx = makeService(options)

@@ -1,17 +1,11 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { SEED_ADMIN_ID } from './document'
-import { adminAndUser, DOC, failure, makeService, signInAdmin, storedDoc } from './test-support'
-
-async function admin() {
-  const fx = makeService()
-  await signInAdmin(fx.service)
-  return fx
-}
+import { adminAndUser, DOC, failure, signedInAdmin, storedDoc } from './test-support'
 
 describe('users', () => {
   it('createUser trims the name, keeps the password as typed and never hands out a hash', async () => {
-    const { service, storage } = await admin()
+    const { service, storage } = await signedInAdmin()
     const u = await service.createUser({ username: '  joana ', password: '        ', role: 'admin' })
     expect(u).toEqual({ id: expect.any(String), username: 'joana', role: 'admin', created_at: expect.any(String) })
     expect((await service.login({ username: 'joana', password: '        ' })).user.id).toBe(u.id)
@@ -26,7 +20,7 @@ describe('users', () => {
     ['a taken name', 'admin', 'senha-longa', 'username já existe'],
     ['a name taken after trimming', ' admin ', 'senha-longa', 'username já existe'],
   ])('createUser refuses %s', async (_name, username, password, message) => {
-    const { service, storage } = await admin()
+    const { service, storage } = await signedInAdmin()
     await service.createClient({ name: 'x' })
     const text = storage.data.get(DOC)
     expect(await failure(service.createUser({ username, password, role: 'user' }))).toBe(message)
@@ -34,14 +28,14 @@ describe('users', () => {
   })
 
   it('counts lengths in UTF-16 code units; another case is another name; any other role is user', async () => {
-    const { service } = await admin()
+    const { service } = await signedInAdmin()
     expect((await service.createUser({ username: '😀a', password: '😀😀😀😀', role: 'user' })).username).toBe('😀a')
     const u = await service.createUser({ username: 'ADMIN', password: 'senha-longa', role: 'root' as never })
     expect(u.role).toBe('user')
   })
 
   it('listUsers orders names with the locale-aware collation', async () => {
-    const { service } = await admin()
+    const { service } = await signedInAdmin()
     for (const username of ['Bruno', 'ana', 'Álvaro', 'carla']) {
       await service.createUser({ username, password: 'senha-longa', role: 'user' })
     }
