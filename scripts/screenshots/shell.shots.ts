@@ -32,6 +32,20 @@ test.each(['light', 'dark'] as const)('sign-in screen and manual, %s', async (th
   }
 })
 
+test('sign-in failure, dark', async () => {
+  const s = await start('dark', 960, 600)
+  try {
+    await s.page.getByLabel('Usuário', { exact: true }).fill('admin')
+    await s.page.locator('#auth-password').fill('errada')
+    await s.page.keyboard.press('Enter')
+    await s.page.locator('.auth-error').waitFor({ timeout: 45_000 })
+    await s.page.waitForTimeout(600)
+    await s.page.screenshot({ path: `${OUT}/signin-error-dark-960x600.png` })
+  } finally {
+    await s.close()
+  }
+})
+
 test('manual picture of the sign-in screen', async () => {
   if (!process.env.OBRIVO_MANUAL_SHOTS) return
   const s = await start('light', 1281, 645)
