@@ -24,21 +24,21 @@ const pick = fc.nat(20)
 const draft = fc.record({ blank: fc.boolean(), weight: fc.option(fc.integer({ min: -2, max: 8 }), { nil: undefined }) })
 
 const action = fc.oneof(
-  fc.record({ kind: fc.constant('createProject' as const), blankName: fc.boolean(), client: fc.option(pick, { nil: undefined, freq: 1 }), drafts: fc.array(draft, { maxLength: 5 }) }),
-  fc.record({ kind: fc.constant('addStep' as const), p: pick, blank: fc.boolean(), weight: fc.integer({ min: 0, max: 9 }) }),
-  fc.record({ kind: fc.constant('updateStep' as const), s: pick, status, weight: fc.option(fc.integer({ min: 0, max: 9 }), { nil: undefined }) }),
+  { weight: 3, arbitrary: fc.record({ kind: fc.constant('createProject' as const), blankName: fc.boolean(), client: fc.option(pick, { nil: undefined }), drafts: fc.array(draft, { maxLength: 5 }) }) },
+  { weight: 2, arbitrary: fc.record({ kind: fc.constant('addStep' as const), p: pick, blank: fc.boolean(), weight: fc.integer({ min: 0, max: 9 }) }) },
+  { weight: 3, arbitrary: fc.record({ kind: fc.constant('updateStep' as const), s: pick, status, weight: fc.option(fc.integer({ min: 0, max: 9 }), { nil: undefined }) }) },
   fc.record({ kind: fc.constant('removeStep' as const), s: pick }),
-  fc.record({ kind: fc.constant('reorderSteps' as const), p: pick, order: fc.array(pick, { maxLength: 8 }) }),
+  { weight: 2, arbitrary: fc.record({ kind: fc.constant('reorderSteps' as const), p: pick, order: fc.array(pick, { maxLength: 8 }) }) },
   fc.record({ kind: fc.constant('removeProject' as const), p: pick }),
   fc.record({ kind: fc.constant('getProject' as const), p: pick }),
   fc.record({ kind: fc.constant('listProjects' as const) }),
-  fc.record({ kind: fc.constant('createTemplate' as const), blankName: fc.boolean(), drafts: fc.array(draft, { maxLength: 5 }) }),
+  { weight: 2, arbitrary: fc.record({ kind: fc.constant('createTemplate' as const), blankName: fc.boolean(), drafts: fc.array(draft, { maxLength: 5 }) }) },
   fc.record({ kind: fc.constant('addTemplateStep' as const), t: pick, blank: fc.boolean() }),
   fc.record({ kind: fc.constant('removeTemplateStep' as const), s: pick }),
   fc.record({ kind: fc.constant('reorderTemplateSteps' as const), t: pick, order: fc.array(pick, { maxLength: 8 }) }),
   fc.record({ kind: fc.constant('instantiateTemplate' as const), t: pick, blankName: fc.boolean() }),
-  fc.record({ kind: fc.constant('createClient' as const), blankName: fc.boolean() }),
-  fc.record({ kind: fc.constant('removeClient' as const), c: pick }),
+  { weight: 2, arbitrary: fc.record({ kind: fc.constant('createClient' as const), blankName: fc.boolean() }) },
+  { weight: 2, arbitrary: fc.record({ kind: fc.constant('removeClient' as const), c: pick }) },
   fc.record({ kind: fc.constant('createUser' as const), name: fc.constantFrom('ab', 'ana', 'bia', 'admin', 'Ana'), password: fc.constantFrom('curta', 'senha-longa-1') }),
   fc.record({ kind: fc.constant('removeUser' as const), u: pick }),
 )
@@ -209,7 +209,7 @@ function checkStored(text: string, m: Model) {
 describe('random sequences of operations', () => {
   it('agree with the model, and failures change nothing', async () => {
     await fc.assert(
-      fc.asyncProperty(fc.array(step, { minLength: 15, maxLength: 40 }), async (steps) => {
+      fc.asyncProperty(fc.array(step, { minLength: 20, maxLength: 50 }), async (steps) => {
         const { service, storage } = makeService()
         const adminToken = await signInAdmin(service)
         const common = await makeUser(service, { username: 'comum', password: PASSWORDS[1] })
@@ -240,7 +240,7 @@ describe('random sequences of operations', () => {
           checkStored(storage.data.get(DOC)!, m)
         }
       }),
-      { numRuns: 100 },
+      { numRuns: 150 },
     )
   }, 60_000)
 })
