@@ -53,12 +53,19 @@ void run_application(const AppBuilder& builder, const AppContext& ctx, const Run
   WebKitWebsiteDataManager* data = persistent_data_manager();
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
+  // One local page whose resources come from memory: no need for the larger
+  // caches of a browser.
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   register_resource_scheme(context, ctx.resources);
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
                                             content, "is-controlled-by-automation", options.automation, nullptr));
   if (!view) throw RunError("cannot create the web view");
+  // A page of forms and lists draws well on the CPU; accelerated compositing
+  // would add a GL stack and its buffers to every process.
+  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 #ifdef OBRIVO_DEV_URL
   webkit_settings_set_enable_developer_extras(webkit_web_view_get_settings(view), TRUE);
 #endif
