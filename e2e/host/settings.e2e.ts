@@ -1,0 +1,57 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { createProfile, launchApp, startDisplay, type Display, type Profile } from './harness'
+
+let display: Display
+let profile: Profile
+
+beforeAll(async () => {
+  display = await startDisplay()
+  profile = createProfile()
+})
+
+afterAll(async () => {
+  await display?.stop()
+  profile?.remove()
+})
+
+describe('the administrator password setting', () => {
+  it.each([
+    { setting: undefined, seen: null },
+    { setting: '', seen: null },
+    { setting: `s3nh@ "aspas" \\ </script> ç ${'\u2028'}`, seen: `s3nh@ "aspas" \\ </script> ç ${'\u2028'}` },
+  ])('OBRIVO_ADMIN_PASSWORD=$setting reaches the page as $seen', async ({ setting, seen }) => {
+    const app = await launchApp({ display, profile, env: setting === undefined ? {} : { OBRIVO_ADMIN_PASSWORD: setting } })
+    try {
+      const value = await app.driver.executeScript('return window.__OBRIVO__?.adminPassword ?? null')
+      expect(value).toBe(seen)
+    } finally {
+      await app.quit()
+    }
+  })
+})
+
+describe('links meant for a new window', () => {
+  it('go to the opener instead of navigating or opening a window', async () => {
+    const app = await launchApp({ display, profile })
+    try {
+      const before = await app.driver.getCurrentUrl()
+      await app.driver.executeScript(`
+        for (const [id, target] of [['blank', '_blank'], ['plain', '']]) {
+          const a = document.createElement('a');
+          a.id = id; a.href = 'https://example.invalid/'; a.target = target; a.textContent = id;
+          document.body.prepend(a);
+        }
+        window.__clicks = [];
+        document.addEventListener('click', (e) => window.__clicks.push(e.defaultPrevented));`)
+      await app.driver.executeScript("document.getElementById('blank').click()")
+      expect(await app.driver.executeScript('return window.__clicks')).toEqual([true])
+      expect(await app.driver.getAllWindowHandles()).toHaveLength(1)
+      expect(await app.driver.getCurrentUrl()).toBe(before)
+      // A same-window link is left to the page.
+      await app.driver.executeScript("document.getElementById('plain').addEventListener('click', (e) => e.preventDefault()); document.getElementById('plain').click()")
+      expect(await app.driver.executeScript('return window.__clicks')).toEqual([true, true])
+    } finally {
+      await app.quit()
+    }
+  })
+})
