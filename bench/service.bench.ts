@@ -21,7 +21,7 @@ function memoryStorage(): StorageLike {
 
 const uuid = () => crypto.randomUUID()
 
-async function build(projects: number, stepsEach: number, storage: StorageLike) {
+async function build(projects: number, stepsEach: number, storage: StorageLike, dash = '-') {
   const service = createDataService({ storage, latencyMs: 0, hashIterations: 1000, adminPassword: 'kiwiq' })
   const { token } = await service.login({ username: 'admin', password: 'kiwiq' })
   service.saveToken(token)
@@ -32,7 +32,7 @@ async function build(projects: number, stepsEach: number, storage: StorageLike) 
   for (let p = 0; p < projects; p++) {
     const id = uuid()
     const steps = Array.from({ length: stepsEach }, (_, i) => ({
-      id: uuid(), project_id: id, title: `Passo ${i + 1} — revisão`, description: `Descrição do passo ${i + 1}`,
+      id: uuid(), project_id: id, title: `Passo ${i + 1} ${dash} revisão`, description: `Descrição do passo ${i + 1}`,
       weight: (i % 5) + 1, status: statuses[i % 3], position: i, start_date: '2026-03-01', end_date: '2026-04-15',
     }))
     doc.projects.push({
@@ -68,8 +68,8 @@ async function measure(service: DataService, doc: any) {
   }
 }
 
-async function firstRead(projects: number, storage: StorageLike) {
-  const { doc } = await build(projects, 100, storage)
+async function firstRead(projects: number, storage: StorageLike, dash: string) {
+  const { doc } = await build(projects, 100, storage, dash)
   const fresh = createDataService({ storage, latencyMs: 0, hashIterations: 1000 })
   let t = performance.now()
   await fresh.listProjects()
@@ -94,28 +94,32 @@ function copyCompare(text: string): number {
 it('data service operations at 1 000 and 10 000 steps', async () => {
   const fmt = (ms: number) => ms.toFixed(3).padStart(8)
   const row = (name: string, a: number, b: number) => `  ${name.padEnd(22)}${fmt(a)}     ${fmt(b)}     ${(b / a).toFixed(1).padStart(5)}×`
-  const small = await build(10, 100, memoryStorage())
-  const large = await build(100, 100, memoryStorage())
-  const a = await measure(small.service, small.doc)
-  const b = await measure(large.service, large.doc)
-  const lines = [
-    '',
-    `data service: median of ${RUNS} runs, ms of the operation's own work (no 80 ms delay); load average ${os.loadavg()[0].toFixed(2)} on ${os.cpus().length} cores`,
-    `  operation               1 000 steps  10 000 steps   10k/1k`,
-  ]
-  for (const op of Object.keys(a) as (keyof typeof a)[]) lines.push(row(op, a[op], b[op]))
-  const f1 = await firstRead(10, memoryStorage())
-  const f2 = await firstRead(100, memoryStorage())
-  lines.push(row('first read (parse)', f1.parse, f2.parse))
-  lines.push(row('first save (whole)', f1.firstSave, f2.firstSave))
+  const lines: string[] = []
+  // Portuguese text fits in Latin-1, which the engine keeps one byte per
+  // character; one character beyond it (an em dash) doubles every string.
+  for (const [label, dash] of [['Latin-1 text', '-'], ['text with an em dash (two bytes per character)', '—']] as const) {
+    const small = await build(10, 100, memoryStorage(), dash)
+    const large = await build(100, 100, memoryStorage(), dash)
+    const a = await measure(small.service, small.doc)
+    const b = await measure(large.service, large.doc)
+    lines.push('', `${label}: median of ${RUNS} runs, ms of the operation's own work (no 80 ms delay)`)
+    lines.push(`  operation               1 000 steps  10 000 steps   10k/1k`)
+    for (const op of Object.keys(a) as (keyof typeof a)[]) lines.push(row(op, a[op], b[op]))
+    const f1 = await firstRead(10, memoryStorage(), dash)
+    const f2 = await firstRead(100, memoryStorage(), dash)
+    lines.push(row('first read (parse)', f1.parse, f2.parse))
+    lines.push(row('first save (whole)', f1.firstSave, f2.firstSave))
+  }
   const sizes = [10, 100].map((projects) => {
     const storage = memoryStorage()
     return build(projects, 100, storage).then(() => storage.getItem(DOC)!)
   })
   const [t1, t2] = await Promise.all(sizes)
+  lines.push('', 'a storage that hands back a copy of the text on each read adds one comparison:')
   lines.push(row('compare a read copy', copyCompare(t1), copyCompare(t2)))
   for (const text of [t1, t2]) {
     lines.push(`document: ${text.length.toLocaleString('en-US')} characters, ${((100 * text.length) / QUOTA_CHARS).toFixed(1)}% of a ~5 000 000-character quota`)
   }
+  lines.push(`load average ${os.loadavg()[0].toFixed(2)} on ${os.cpus().length} cores while measuring`)
   console.log(lines.join('\n'))
 })
