@@ -44,6 +44,17 @@ function freePort(): Promise<number> {
   })
 }
 
+// Whatever the tests leave running (a timed-out test, say) ends with the test process.
+const running = new Set<ChildProcess>()
+process.once('exit', () => {
+  for (const child of running) child.kill('SIGKILL')
+})
+function track(child: ChildProcess): ChildProcess {
+  running.add(child)
+  child.once('exit', () => running.delete(child))
+  return child
+}
+
 function stopProcess(child: ChildProcess): Promise<void> {
   if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve()
   return new Promise((done) => {
@@ -63,9 +74,11 @@ export interface Display {
 
 // A virtual screen of 1920 x 1080 at 24 bits (Xvfb's default is smaller than the window).
 export async function startDisplay(): Promise<Display> {
-  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${screen.width}x${screen.height}x24`, '-nolisten', 'tcp'], {
+  const args = ['-displayfd', '3', '-screen', '0', `${screen.width}x${screen.height}x24`, '-nolisten', 'tcp']
+  // setpriv: the server dies with this process even when it is killed.
+  const xvfb = track(spawn('setpriv', ['--pdeathsig', 'KILL', '--', 'Xvfb', ...args], {
     stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
-  })
+  }))
   let number = ''
   xvfb.stdio[3]!.on('data', (chunk: Buffer) => (number += chunk.toString()))
   const name = await waitFor('Xvfb', () => (number.includes('\n') ? `:${number.trim()}` : undefined))
@@ -113,14 +126,16 @@ export async function launchApp({ display, profile, env = {} }: LaunchOptions): 
   const port = await freePort()
   const statusFile = join(profile.dir, `exit-status-${++launches}`)
   // The driver starts this wrapper, which records the program's exit status.
-  // The program dies with the wrapper, so nothing outlives a session.
+  // The wrapper dies with the driver and the program with the wrapper, so
+  // nothing outlives a session.
   const wrapper = join(profile.dir, 'obrivo-wrapper.sh')
   writeFileSync(
     wrapper,
-    '#!/bin/sh\nsetpriv --pdeathsig KILL -- "$OBRIVO_E2E_BINARY" "$@"\necho $? > "$OBRIVO_E2E_STATUS"\n',
+    '#!/bin/sh\nexec setpriv --pdeathsig KILL -- sh -c \'setpriv --pdeathsig KILL -- "$OBRIVO_E2E_BINARY" "$@"; ' +
+      'echo $? > "$OBRIVO_E2E_STATUS"\' sh "$@"\n',
   )
   chmodSync(wrapper, 0o755)
-  const webdriver = spawn('WebKitWebDriver', [`--port=${port}`], {
+  const webdriver = track(spawn('setpriv', ['--pdeathsig', 'KILL', '--', 'WebKitWebDriver', `--port=${port}`], {
     stdio: ['ignore', 'ignore', 'pipe'],
     env: {
       ...process.env,
@@ -131,7 +146,7 @@ export async function launchApp({ display, profile, env = {} }: LaunchOptions): 
       OBRIVO_E2E_BINARY: executable,
       OBRIVO_E2E_STATUS: statusFile,
     },
-  })
+  }))
   const server = `http://127.0.0.1:${port}`
   await waitFor('WebKitWebDriver', async () => {
     try {
