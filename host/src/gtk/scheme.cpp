@@ -1,5 +1,6 @@
 #include "scheme.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
