@@ -17,7 +17,8 @@ grep -q 'Has 6 elements' "$rc" || fail "icon group does not hold six images"
 for size in '\\020\\020' '\\030\\030' '\\040\\040' '\\060\\060' '\\100\\100' '\\000\\000'; do
   grep -q "\"$size\\\\000\\\\000\", 1, 32," "$rc" || fail "missing 32-bit icon image $size"
 done
-pngs=$(python3 -c "import sys; print(open(sys.argv[1],'rb').read().count(b'\x89PNG\r\n\x1a\n'))" "$out/obrivo.res")
+# grep splits lines at \n, so the PNG signature is matched up to its \r.
+pngs=$(LC_ALL=C grep -obUaP '\x89PNG\r$' "$out/obrivo.res" | wc -l)
 [ "$pngs" = 6 ] || fail "expected six PNG images, found $pngs"
 grep -q 'FILEVERSION 0, 1, 0, 0' "$rc" || fail "file version is not 0.1.0.0"
 grep -q 'PRODUCTVERSION 0, 1, 0, 0' "$rc" || fail "product version is not 0.1.0.0"
