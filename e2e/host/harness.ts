@@ -14,6 +14,7 @@ import { createServer } from 'node:net'
 import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
 import { Builder, type WebDriver } from 'selenium-webdriver'
+import { afterAll, beforeAll } from 'vitest'
 
 export const root = resolve(import.meta.dirname, '../..')
 export const executable = join(root, 'build/obrivo')
@@ -209,4 +210,24 @@ export async function invoke(driver: WebDriver, command: string, args?: unknown)
     command,
     args === undefined ? null : args,
   )
+}
+
+export interface TestEnvironment {
+  display: Display
+  profile: Profile
+}
+
+// One virtual display and one throw-away profile for the tests of a file,
+// started before its first test and removed after its last.
+export function useTestEnvironment(): TestEnvironment {
+  const env = {} as TestEnvironment
+  beforeAll(async () => {
+    env.display = await startDisplay()
+    env.profile = createProfile()
+  })
+  afterAll(async () => {
+    await env.display?.stop()
+    env.profile?.remove()
+  })
+  return env
 }

@@ -1,24 +1,13 @@
 // A login session lives in the web view's local storage, so it must outlast a
 // restart of the program; signing out must outlast one too.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { describe, expect, it } from 'vitest'
 import { By, until, type WebDriver } from 'selenium-webdriver'
-import { createProfile, launchApp, startDisplay, type Display, type Profile } from './harness'
+import { launchApp, useTestEnvironment } from './harness'
 
 // Signing in hashes the password with many PBKDF2 rounds.
 const SIGN_IN_TIMEOUT = 45_000
 
-let display: Display
-let profile: Profile
-
-beforeAll(async () => {
-  display = await startDisplay()
-  profile = createProfile()
-})
-
-afterAll(async () => {
-  await display?.stop()
-  profile?.remove()
-})
+const env = useTestEnvironment()
 
 async function signIn(driver: WebDriver, username: string, password: string) {
   const user = await driver.wait(until.elementLocated(By.id('auth-username')), 15_000)
@@ -40,7 +29,7 @@ async function settledScreen(driver: WebDriver): Promise<'signed in' | 'sign-in 
 
 describe('login session across restarts of the program', () => {
   it('stays signed in after a restart, and signed out after signing out and restarting', async () => {
-    let app = await launchApp({ display, profile })
+    let app = await launchApp({ ...env })
     try {
       expect(await settledScreen(app.driver)).toBe('sign-in form')
       await signIn(app.driver, 'admin', 'kiwiq')
@@ -49,7 +38,7 @@ describe('login session across restarts of the program', () => {
       expect(await app.close()).toBe(0)
     }
 
-    app = await launchApp({ display, profile })
+    app = await launchApp({ ...env })
     try {
       expect(await settledScreen(app.driver)).toBe('signed in')
       expect(await signedInName(app.driver)).toBe('admin')
@@ -59,7 +48,7 @@ describe('login session across restarts of the program', () => {
       expect(await app.close()).toBe(0)
     }
 
-    app = await launchApp({ display, profile })
+    app = await launchApp({ ...env })
     try {
       expect(await settledScreen(app.driver)).toBe('sign-in form')
       const token = await app.driver.executeScript("return localStorage.getItem('quadrilo:token')")

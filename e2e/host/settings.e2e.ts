@@ -1,18 +1,7 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import { createProfile, launchApp, startDisplay, type Display, type Profile } from './harness'
+import { describe, expect, it } from 'vitest'
+import { launchApp, useTestEnvironment } from './harness'
 
-let display: Display
-let profile: Profile
-
-beforeAll(async () => {
-  display = await startDisplay()
-  profile = createProfile()
-})
-
-afterAll(async () => {
-  await display?.stop()
-  profile?.remove()
-})
+const env = useTestEnvironment()
 
 describe('the administrator password setting', () => {
   it.each([
@@ -20,7 +9,7 @@ describe('the administrator password setting', () => {
     { setting: '', seen: null },
     { setting: `s3nh@ "aspas" \\ </script> ç ${'\u2028'}`, seen: `s3nh@ "aspas" \\ </script> ç ${'\u2028'}` },
   ])('OBRIVO_ADMIN_PASSWORD=$setting reaches the page as $seen', async ({ setting, seen }) => {
-    const app = await launchApp({ display, profile, env: setting === undefined ? {} : { OBRIVO_ADMIN_PASSWORD: setting } })
+    const app = await launchApp({ ...env, env: setting === undefined ? {} : { OBRIVO_ADMIN_PASSWORD: setting } })
     try {
       const value = await app.driver.executeScript('return window.__OBRIVO__?.adminPassword ?? null')
       expect(value).toBe(seen)
@@ -32,7 +21,7 @@ describe('the administrator password setting', () => {
 
 describe('links meant for a new window', () => {
   it('go to the opener instead of navigating or opening a window', async () => {
-    const app = await launchApp({ display, profile })
+    const app = await launchApp({ ...env })
     try {
       const before = await app.driver.getCurrentUrl()
       await app.driver.executeScript(`
