@@ -12,15 +12,14 @@ all: build
 setup:
 	@scripts/setup
 
-# The page: type-checked TypeScript, built by Vite into dist/.
+# The page, built by Vite into dist/ (the type check is a test layer).
 page: setup
 	npm run build
 
 # The host embeds dist/, so it is built after the page.
 host: page
-	@if [ -f host/CMakeLists.txt ]; then \
-	  cmake -S host -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null && cmake --build $(BUILD_DIR) -j$$(nproc); \
-	else echo "host: not built yet"; fi
+	cmake -S host -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD_DIR) -j$$(nproc)
 
 build: page host
 
@@ -38,7 +37,7 @@ test: build
 
 bench: build
 	npm run bench --silent
-	@if [ -x scripts/bench-host ]; then scripts/bench-host; fi
+	scripts/bench-host
 
 clean:
-	rm -rf dist $(BUILD_DIR)
+	rm -rf dist $(BUILD_DIR) build-dev
