@@ -6,7 +6,7 @@ import type { MockDb, StorageLike, User } from './types'
 
 export async function findCaller(db: MockDb, storage: StorageLike, signer: TokenSigner): Promise<User | null> {
   const token = loadToken(storage)
-  if (token === null) return null
+  if (token === null || token === '') return null
   const claims = await signer.verify(token)
   if (!claims) return null
   return db.users.find((u) => u.id === claims.sub) ?? null

@@ -79,6 +79,8 @@ describe('session tokens', () => {
     expect(loadToken(storage)).toBe('abc')
     saveToken(storage, '')
     expect(storage.data.has(TOKEN_KEY)).toBe(false)
+    storage.setItem(TOKEN_KEY, '')
+    expect(loadToken(storage)).toBe('')
     saveToken(storage, 'abc')
     saveToken(storage, null)
     expect(loadToken(storage)).toBeNull()

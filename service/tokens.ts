@@ -13,9 +13,9 @@ export interface Claims {
   role: Role
 }
 
+/** The stored text as it is (an empty text included), or null when the key is absent. */
 export function loadToken(storage: StorageLike): SessionToken | null {
-  const t = storage.getItem(TOKEN_KEY)
-  return t === null || t === '' ? null : t
+  return storage.getItem(TOKEN_KEY)
 }
 
 export function saveToken(storage: StorageLike, token: SessionToken | null | undefined): void {

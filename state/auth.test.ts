@@ -62,10 +62,15 @@ describe('login', () => {
 })
 
 describe('bootstrap', () => {
-  it('with no stored token calls nothing and never shows loading', async () => {
+  it.each([
+    ['no stored token', null],
+    ['an empty stored token', ''],
+  ])('with %s takes it as stored, calls nothing and never shows loading', async (_name, stored) => {
+    if (stored !== null) env.storage.setItem(TOKEN_KEY, stored)
     const calls = watchCalls(env.service)
     const auth = useAuthStore()
     const loadingSeen = track(() => auth.loading)
+    expect(auth.token).toBe(stored)
 
     await auth.bootstrap()
 
