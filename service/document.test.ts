@@ -3,6 +3,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest'
 import { SEED_ADMIN_ID, UNREADABLE_KEY } from './document'
 import { verifyPassword } from './passwords'
 import { ADMIN_PASSWORD, DOC, failure, makeService, memoryStorage, signInAdmin, storedDoc } from './test-support'
+import type { DataService } from './types'
 
 afterEach(() => vi.restoreAllMocks())
 
@@ -146,5 +147,45 @@ describe('a failed write', () => {
     expect(await failure(service.createClient({ name: 'X' }))).toBe('full')
     expect(calls).toBe(1)
     expect(storage.data).toEqual(before)
+  })
+})
+
+describe('values handed over in another form than text', () => {
+  // What an operation answers must not depend on whether the document was
+  // kept from the last save or read afresh from storage.
+  type Reader = (s: DataService) => Promise<unknown>
+  const date = () => new Date(Date.UTC(2026, 0, 2))
+  it.each<[string, (s: DataService) => Promise<Reader>]>([
+    ['a draft date given as a Date', async (s) => {
+      const p = await s.createProject({ name: 'P', steps: [{ title: 'a', start_date: date() as never }] })
+      return (r) => r.getProject(p.id)
+    }],
+    ['a date set as a Date that the caller changes afterwards', async (s) => {
+      const p = await s.createProject({ name: 'P', steps: [{ title: 'a' }] })
+      const d = date()
+      await s.updateStep(p.steps[0].id, { end_date: d as never })
+      d.setUTCFullYear(2030)
+      return (r) => r.getProject(p.id)
+    }],
+    ['a status given as a String object', async (s) => {
+      const p = await s.createProject({ name: 'P', steps: [{ title: 'a' }] })
+      await s.updateStep(p.steps[0].id, { status: new String('done') as never })
+      return async (r) => [(await r.listProjects()).length, (await r.listCompletedProjects()).length]
+    }],
+    ['a client id that is not a number', async (s) => {
+      const p = await s.createProject({ name: 'P', client_id: Number.NaN as never, steps: [] })
+      return (r) => r.getProject(p.id)
+    }],
+    ['a role given as a String object', async (s) => {
+      const u = await s.createUser({ username: 'maria', password: 'senha-longa-1', role: 'admin' })
+      await s.updateUserRole(u.id, new String('user') as never)
+      return async (r) => (await r.listUsers()).map((x) => typeof x.role)
+    }],
+  ])('%s reads back as the stored text holds it', async (_name, act) => {
+    const { service, storage } = makeService()
+    await signInAdmin(service)
+    const read = await act(service)
+    const fresh = makeService({}, memoryStorage(Object.fromEntries(storage.data))).service
+    expect(await read(service)).toEqual(await read(fresh))
   })
 })

@@ -6,7 +6,7 @@ import { clientNames, clientNameOf, isCompleted, projectWithSteps, summarizeProj
 import type { Runtime } from './runtime'
 import { newStep } from './step-ops'
 import type { Id, InstantiateInput, NewProjectInput, Project, ProjectSummary, ProjectWithSteps } from './types'
-import { newId, timestamp, trimOrNull, trimText } from './values'
+import { asStored, newId, timestamp, trimOrNull, trimText } from './values'
 
 function newProject(rt: Runtime, name: string, input: NewProjectInput | InstantiateInput, templateId: Id | null): Project {
   return {
@@ -14,7 +14,7 @@ function newProject(rt: Runtime, name: string, input: NewProjectInput | Instanti
     name,
     description: trimOrNull(input.description),
     nota_fiscal: trimOrNull(input.nota_fiscal),
-    client_id: input.client_id ?? null,
+    client_id: asStored(input.client_id) ?? null,
     template_id: templateId,
     created_at: timestamp(rt.now()),
     steps: [],

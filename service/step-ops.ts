@@ -5,7 +5,7 @@ import { nextPosition, reorderByIds } from './positions'
 import { copyStep } from './records'
 import type { Runtime } from './runtime'
 import type { Id, Step, StepDraft, StepPatch } from './types'
-import { newId, normalizeWeight, trimOrNull, trimText } from './values'
+import { asStored, newId, normalizeWeight, trimOrNull, trimText } from './values'
 
 /** A new step from a draft whose title is not blank. */
 export function newStep(projectId: Id, draft: StepDraft, position: number): Step {
@@ -17,8 +17,8 @@ export function newStep(projectId: Id, draft: StepDraft, position: number): Step
     weight: normalizeWeight(draft.weight),
     status: 'todo',
     position,
-    start_date: draft.start_date ?? null,
-    end_date: draft.end_date ?? null,
+    start_date: asStored(draft.start_date) ?? null,
+    end_date: asStored(draft.end_date) ?? null,
   }
 }
 
@@ -56,9 +56,9 @@ export function stepOps(rt: Runtime) {
         if (p.title !== undefined) step.title = trimText(p.title)
         if (p.description !== undefined) step.description = trimOrNull(p.description)
         if (p.weight !== undefined) step.weight = normalizeWeight(p.weight)
-        if (p.status !== undefined) step.status = p.status
-        if (p.start_date !== undefined && p.start_date !== null) step.start_date = p.start_date
-        if (p.end_date !== undefined && p.end_date !== null) step.end_date = p.end_date
+        if (p.status !== undefined) step.status = asStored(p.status)
+        if (p.start_date !== undefined && p.start_date !== null) step.start_date = asStored(p.start_date)
+        if (p.end_date !== undefined && p.end_date !== null) step.end_date = asStored(p.end_date)
         tx.touch(project)
         return copyStep(step)
       })

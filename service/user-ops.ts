@@ -4,7 +4,7 @@ import { byName } from './order'
 import { publicUser } from './records'
 import type { Runtime } from './runtime'
 import type { Id, NewUserInput, PublicUser, Role, User } from './types'
-import { newId, timestamp, trimText } from './values'
+import { asStored, newId, timestamp, trimText } from './values'
 
 export function userOps(rt: Runtime) {
   return {
@@ -40,7 +40,7 @@ export function userOps(rt: Runtime) {
         const caller = await tx.requireAdmin()
         if (userId === caller.id && role !== 'admin') fail('admin não pode rebaixar a si mesmo')
         const user = tx.db.users.find((u) => u.id === userId) ?? fail('Usuário não encontrado')
-        user.role = role
+        user.role = asStored(role)
         tx.touch(user)
         return publicUser(user)
       })

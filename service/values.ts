@@ -41,3 +41,16 @@ export function trimOrNull(value?: string | null): string | null {
 export function trimText(value: unknown): string {
   return value === undefined || value === null ? '' : String(value).trim()
 }
+
+/**
+ * A value a caller hands over to be stored, in the form the stored text will
+ * give it back. Texts and null are already in that form; anything else (a
+ * Date, a number that JSON writes as null, an object the caller may change
+ * later) becomes its JSON form, so the document kept between operations holds
+ * what a fresh read of storage would.
+ */
+export function asStored<T>(value: T): T {
+  if (value === undefined || value === null || typeof value === 'string') return value
+  const text = JSON.stringify(value)
+  return text === undefined ? (undefined as T) : JSON.parse(text)
+}
