@@ -25,6 +25,11 @@ async function openManual(via: 'help' | 'link') {
   if (via === 'help') await page.getByRole('button', { name: 'Como funciona o Obrivo' }).click()
   else await page.getByRole('button', { name: 'Como funciona?' }).click()
   await dialog().waitFor()
+  // The dialog takes the focus once its opening animation ends; only then do
+  // the arrow keys reach it.
+  await expect
+    .poll(() => dialog().evaluate((d) => d.contains(document.activeElement)))
+    .toBe(true)
 }
 
 describe('quick manual', () => {
@@ -57,6 +62,22 @@ describe('quick manual', () => {
     expect(await counter()).toBe('2 / 9')
     await dialog().getByRole('tab', { name: 'Ir para: Perfis de acesso' }).click()
     await footer('Entendi').click()
+    await dialog().waitFor({ state: 'detached' })
+  })
+
+  it('the arrow keys still count after the footer reaches the last or the first slide', async () => {
+    await openManual('help')
+    await dialog().getByRole('tab', { name: 'Ir para: Projetos concluídos' }).click()
+    await footer('Próximo').click()
+    expect(await counter()).toBe('9 / 9')
+    await page.keyboard.press('ArrowRight')
+    expect(await counter()).toBe('1 / 9')
+    await dialog().getByRole('tab', { name: 'Ir para: Projetos', exact: true }).click()
+    await footer('Voltar').click()
+    expect(await counter()).toBe('1 / 9')
+    await page.keyboard.press('ArrowLeft')
+    expect(await counter()).toBe('9 / 9')
+    await page.keyboard.press('Escape')
     await dialog().waitFor({ state: 'detached' })
   })
 

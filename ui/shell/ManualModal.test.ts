@@ -74,6 +74,26 @@ describe('ManualModal', () => {
     expect(wrapper!.emitted('update:visible')).toEqual([[false]])
   })
 
+  it('keeps the focus in the footer when "Próximo" becomes "Entendi" and when "Voltar" turns disabled', async () => {
+    await open()
+    await click(dots()[7])
+    const forward = footerButton('Próximo')!
+    forward.focus()
+    await click(forward)
+    expect(counter()).toBe('9 / 9')
+    expect(document.activeElement).toBe(footerButton('Entendi'))
+    expect(forward.querySelector('.pi-check')).toBeTruthy()
+    await key('ArrowRight')
+    expect(counter()).toBe('1 / 9')
+    expect(footerButton('Próximo')!.querySelector('.pi-arrow-right')).toBeTruthy()
+
+    await click(dots()[1])
+    footerButton('Voltar')!.focus()
+    await click(footerButton('Voltar')!)
+    expect(counter()).toBe('1 / 9')
+    expect(document.activeElement).toBe(footerButton('Próximo'))
+  })
+
   it('moves by footer buttons and ignores other keys', async () => {
     await open()
     await click(footerButton('Próximo')!)
