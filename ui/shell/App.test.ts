@@ -99,6 +99,22 @@ describe('App', () => {
     expect(w.find('.toast, .p-toast-message').exists()).toBe(false)
   })
 
+  it('loads that settle after a sign-out move nobody off the screen last shown', async () => {
+    const { w, auth, loads } = start()
+    let release!: () => void
+    loads.projects.mockImplementationOnce(() => new Promise<void>((resolve) => (release = resolve)))
+    await vi.waitFor(() => expect(w.find('.layout').exists()).toBe(true))
+    await clickEntry(w, 'Usuários')
+    auth.logout()
+    release()
+    await settle()
+    await auth.login({ username: 'admin', password: TEST_ADMIN_PASSWORD })
+    await vi.waitFor(() => expect(loads.clients).toHaveBeenCalledTimes(2))
+    await settle()
+    expect(activeLabel(w)).toBe('Usuários')
+    expect(screenTitle(w).text()).toBe('Usuários')
+  })
+
   it('signing out and in again returns to the last screen', async () => {
     const { w, auth, loads } = start()
     await vi.waitFor(() => expect(w.find('.layout').exists()).toBe(true))
