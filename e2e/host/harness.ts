@@ -10,7 +10,7 @@
 //   const again = await launchApp({ display, profile })  // same data folder
 import { spawn, type ChildProcess } from 'node:child_process'
 import { chmodSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs'
-import { createServer } from 'node:net'
+import { freePort } from '../freePort'
 import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
 import { Builder, type WebDriver } from 'selenium-webdriver'
@@ -31,18 +31,6 @@ async function waitFor<T>(what: string, probe: () => Promise<T | undefined> | T 
     if (Date.now() > end) throw new Error(`timed out waiting for ${what}`)
     await sleep(100)
   }
-}
-
-function freePort(): Promise<number> {
-  return new Promise((done, fail) => {
-    const server = createServer()
-    server.once('error', fail)
-    server.listen(0, '127.0.0.1', () => {
-      const address = server.address()
-      const port = typeof address === 'object' && address ? address.port : 0
-      server.close(() => done(port))
-    })
-  })
 }
 
 // Whatever the tests leave running (a timed-out test, say) ends with the test process.
