@@ -23,6 +23,6 @@ export function createDataService(options: DataServiceOptions = {}): DataService
   }
 }
 
-export { newId, normalizeWeight, trimOrNull } from './values'
+export { newId, normalizeWeight, trimOrNull, USERNAME_MAX } from './values'
 export { isCompleted, summarizeProject, summarizeTemplate } from './records'
 export type * from './types'

@@ -4,7 +4,7 @@ import { byName } from './order'
 import { publicUser } from './records'
 import type { Runtime } from './runtime'
 import type { Id, NewUserInput, PublicUser, Role, User } from './types'
-import { asStored, newId, timestamp, trimText } from './values'
+import { asStored, newId, timestamp, trimText, USERNAME_MAX } from './values'
 
 export function userOps(rt: Runtime) {
   return {
@@ -20,6 +20,7 @@ export function userOps(rt: Runtime) {
         await tx.requireAdmin()
         const username = trimText(input?.username)
         if (username.length < 3) fail('username precisa ter ao menos 3 caracteres')
+        if (username.length > USERNAME_MAX) fail(`username pode ter no máximo ${USERNAME_MAX} caracteres`)
         const password = typeof input.password === 'string' ? input.password : ''
         if (password.length < 8) fail('senha precisa ter ao menos 8 caracteres')
         if (tx.db.users.some((u) => u.username === username)) fail('username já existe')

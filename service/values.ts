@@ -1,5 +1,11 @@
 // Value rules shared by every record: ids, timestamps, weights, optional texts.
 
+/**
+ * Longest user name, in UTF-16 code units. The sign-in field takes no more, so
+ * a longer name could never sign in.
+ */
+export const USERNAME_MAX = 64
+
 /** A fresh lower-case version-4 UUID. */
 export function newId(): string {
   const c = (globalThis as { crypto?: Crypto }).crypto

@@ -3,6 +3,7 @@ import type { VueWrapper } from '@vue/test-utils'
 import AuthView from './AuthView.vue'
 import { useAuthStore } from '../../state/auth'
 import { THEME_KEY } from './theme'
+import { USERNAME_MAX } from '../../service/values'
 import { freshPinia, installTestService, mountWithToolkit, settle, TEST_ADMIN_PASSWORD } from './testMount'
 
 let wrapper: VueWrapper | null = null
@@ -39,6 +40,8 @@ describe('AuthView', () => {
     const { w } = mountAuth()
     expect(w.find('#auth-username').attributes('placeholder')).toBe('Digite seu usuário')
     expect(w.find('#auth-username').attributes('autocomplete')).toBe('username')
+    // As long as the longest name an account may have.
+    expect(w.find('#auth-username').attributes('maxlength')).toBe(String(USERNAME_MAX))
     expect(w.find('#auth-password').attributes('placeholder')).toBe('••••••')
     expect(w.find('#auth-password').attributes('autocomplete')).toBe('current-password')
     expect(document.activeElement?.id).toBe('auth-username')
