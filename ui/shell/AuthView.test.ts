@@ -4,7 +4,7 @@ import AuthView from './AuthView.vue'
 import { useAuthStore } from '../../state/auth'
 import { THEME_KEY } from './theme'
 import { USERNAME_MAX } from '../../service/values'
-import { freshPinia, installTestService, mountWithToolkit, settle, TEST_ADMIN_PASSWORD } from './testMount'
+import { attributesHolding, freshPinia, installTestService, mountWithToolkit, settle, TEST_ADMIN_PASSWORD } from './testMount'
 
 let wrapper: VueWrapper | null = null
 
@@ -99,6 +99,15 @@ describe('AuthView', () => {
     expect(errorBox(w).exists()).toBe(false)
     await attempt
     expect(auth.isAuthenticated).toBe(true)
+  })
+
+  it('a failed sign-in leaves the typed password in no attribute of the document', async () => {
+    const { w } = mountAuth()
+    await type(w, 'admin', 'senha-errada-42')
+    await w.find('form').trigger('submit')
+    await vi.waitFor(() => expect(errorBox(w).exists()).toBe(true))
+    expect((w.find('#auth-password').element as HTMLInputElement).value).toBe('senha-errada-42')
+    expect(attributesHolding('senha-errada-42')).toEqual([])
   })
 
   it('shows the busy state on "Entrar" while the store is loading', async () => {

@@ -50,3 +50,12 @@ export function installTestService(): DataService {
 }
 
 export const TEST_ADMIN_PASSWORD = 'kiwiq'
+
+/** Every attribute in the document whose value holds the text, as tag[name]. */
+export function attributesHolding(text: string): string[] {
+  const found: string[] = []
+  for (const el of Array.from(document.querySelectorAll('*'))) {
+    for (const a of Array.from(el.attributes)) if (a.value.includes(text)) found.push(`${el.tagName.toLowerCase()}[${a.name}]`)
+  }
+  return found
+}
