@@ -4,7 +4,7 @@ import { defineStore } from 'pinia'
 import { computed, ref } from 'vue'
 import { dataService } from '../service/shared'
 import type { Credentials, PublicUser, SessionToken } from '../service/types'
-import { errorText } from './errorText'
+import { withLoading } from './loading'
 
 export const useAuthStore = defineStore('auth', () => {
   const user = ref<PublicUser | null>(null)
@@ -20,32 +20,28 @@ export const useAuthStore = defineStore('auth', () => {
   /** Restores the session of a stored token; ends signed out when it is refused. Never fails. */
   async function bootstrap(): Promise<void> {
     if (!token.value) return
-    loading.value = true
-    try {
-      user.value = await dataService().me()
-    } catch {
-      logout()
-    } finally {
-      loading.value = false
-    }
+    await withLoading(loading, async () => {
+      try {
+        user.value = await dataService().me()
+      } catch {
+        logout()
+      }
+    })
   }
 
   async function login(credentials: Credentials): Promise<void> {
-    loading.value = true
-    error.value = null
-    try {
-      const answer = await dataService().login(credentials)
-      // The token goes to storage before the user is set: the lists load as
-      // soon as someone is signed in, and those operations read the stored token.
-      token.value = answer.token
-      dataService().saveToken(answer.token)
-      user.value = answer.user
-    } catch (failure) {
-      error.value = errorText(failure)
-      throw failure
-    } finally {
-      loading.value = false
-    }
+    await withLoading(
+      loading,
+      async () => {
+        const answer = await dataService().login(credentials)
+        // The token goes to storage before the user is set: the lists load as
+        // soon as someone is signed in, and those operations read the stored token.
+        token.value = answer.token
+        dataService().saveToken(answer.token)
+        user.value = answer.user
+      },
+      error,
+    )
   }
 
   /** Forgets the session at once; the other stores keep their lists. */

@@ -4,6 +4,7 @@ import { ref } from 'vue'
 import { dataService } from '../service/shared'
 import type { Client, ClientInput, Id } from '../service/types'
 import { byName } from '../service/order'
+import { withLoading } from './loading'
 
 // Locale-aware and stable, the same order listClients gives.
 const inNameOrder = (clients: readonly Client[]) => byName(clients, (client) => client.name)
@@ -13,12 +14,9 @@ export const useClientsStore = defineStore('clients', () => {
   const loading = ref(false)
 
   async function fetchAll(): Promise<void> {
-    loading.value = true
-    try {
+    await withLoading(loading, async () => {
       clients.value = await dataService().listClients()
-    } finally {
-      loading.value = false
-    }
+    })
   }
 
   async function create(input: ClientInput): Promise<Client> {

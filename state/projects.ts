@@ -13,9 +13,10 @@ import type {
   StepDraft,
   StepPatch,
 } from '../service/types'
-import { errorText } from './errorText'
+import { withLoading } from './loading'
+import { reorderOpen, whileOpen } from './openItem'
 import { countSteps, progressPercent } from './progress'
-import { appendStep, applyPositions, dropStep, mergeStep } from './steps'
+import { appendStep, dropStep, mergeStep } from './steps'
 
 export const useProjectsStore = defineStore('projects', () => {
   const projects = ref<ProjectSummary[]>([])
@@ -32,39 +33,22 @@ export const useProjectsStore = defineStore('projects', () => {
   const currentProgress = computed(() => (current.value ? progressOf(current.value) : 0))
 
   async function fetchAll(): Promise<void> {
-    loading.value = true
-    error.value = null
-    try {
+    await withLoading(loading, async () => {
       projects.value = await dataService().listProjects()
-    } catch (failure) {
-      error.value = errorText(failure)
-      throw failure
-    } finally {
-      loading.value = false
-    }
+    }, error)
   }
 
   async function fetchCompleted(search?: string | null): Promise<void> {
-    completedLoading.value = true
-    error.value = null
-    try {
+    await withLoading(completedLoading, async () => {
       completed.value = await dataService().listCompletedProjects(search)
-    } catch (failure) {
-      error.value = errorText(failure)
-      throw failure
-    } finally {
-      completedLoading.value = false
-    }
+    }, error)
   }
 
   /** Opens a project. A failure leaves `current` and `error` as they were. */
   async function open(projectId: Id): Promise<void> {
-    loading.value = true
-    try {
+    await withLoading(loading, async () => {
       current.value = await dataService().getProject(projectId)
-    } finally {
-      loading.value = false
-    }
+    })
   }
 
   async function openCreated(made: ProjectWithSteps): Promise<ProjectWithSteps> {
@@ -100,49 +84,43 @@ export const useProjectsStore = defineStore('projects', () => {
     if (index >= 0) projects.value[index] = { ...projects.value[index], ...counts }
   }
 
-  // Answers apply to whatever `current` holds when they arrive: a step added
-  // to a project that was closed or replaced meanwhile is not put elsewhere.
+  // Step answers apply only while the same project is still open.
   async function addStep(draft: StepDraft): Promise<void> {
-    const project = current.value
-    if (!project) return
-    const step = await dataService().addStep(project.id, draft)
-    if (current.value?.id !== project.id) return
-    appendStep(current.value.steps, step)
-    recountCurrent()
+    await whileOpen(
+      current,
+      (project) => dataService().addStep(project.id, draft),
+      (project, step) => {
+        appendStep(project.steps, step)
+        recountCurrent()
+      },
+    )
   }
 
   async function updateStep(stepId: Id, patch: StepPatch): Promise<void> {
-    if (!current.value) return
-    const step = await dataService().updateStep(stepId, patch)
-    if (!current.value) return
-    mergeStep(current.value.steps, step)
-    recountCurrent()
+    await whileOpen(
+      current,
+      () => dataService().updateStep(stepId, patch),
+      (project, step) => {
+        mergeStep(project.steps, step)
+        recountCurrent()
+      },
+    )
   }
 
   async function removeStep(stepId: Id): Promise<void> {
-    if (!current.value) return
-    await dataService().removeStep(stepId)
-    if (!current.value) return
-    dropStep(current.value.steps, stepId)
-    recountCurrent()
+    await whileOpen(
+      current,
+      () => dataService().removeStep(stepId),
+      (project) => {
+        dropStep(project.steps, stepId)
+        recountCurrent()
+      },
+    )
   }
 
-  /**
-   * Shows the new order at once by setting positions, then stores it. On a
-   * failure the open project is reloaded, which puts the stored positions
-   * back, and the failure passes on (the reload's own failure instead, if
-   * that fails too).
-   */
+  /** Shows the new order at once, then stores it; a failure reloads the open project. */
   async function reorderSteps(stepIds: Id[]): Promise<void> {
-    const project = current.value
-    if (!project) return
-    applyPositions(project.steps, stepIds)
-    try {
-      await dataService().reorderSteps(project.id, stepIds)
-    } catch (failure) {
-      if (current.value) await open(current.value.id)
-      throw failure
-    }
+    await reorderOpen(current, stepIds, (projectId, ids) => dataService().reorderSteps(projectId, ids), open)
   }
 
   function clearCurrent(): void {

@@ -10,7 +10,9 @@ import type {
   TemplateSummary,
   TemplateWithSteps,
 } from '../service/types'
-import { appendStep, applyPositions, dropStep, mergeStep } from './steps'
+import { withLoading } from './loading'
+import { reorderOpen, whileOpen } from './openItem'
+import { appendStep, dropStep, mergeStep } from './steps'
 
 /** Only the fields a template step's edit may carry; anything else is dropped. */
 function templateStepPatch(patch: TemplateStepPatch): TemplateStepPatch {
@@ -27,22 +29,16 @@ export const useTemplatesStore = defineStore('templates', () => {
   const loading = ref(false)
 
   async function fetchAll(): Promise<void> {
-    loading.value = true
-    try {
+    await withLoading(loading, async () => {
       templates.value = await dataService().listTemplates()
-    } finally {
-      loading.value = false
-    }
+    })
   }
 
   /** Opens a template. A failure leaves `current` as it was. */
   async function open(templateId: Id): Promise<void> {
-    loading.value = true
-    try {
+    await withLoading(loading, async () => {
       current.value = await dataService().getTemplate(templateId)
-    } finally {
-      loading.value = false
-    }
+    })
   }
 
   /** Creates a template; it is listed and open afterwards. */
@@ -67,49 +63,43 @@ export const useTemplatesStore = defineStore('templates', () => {
     if (index >= 0) templates.value[index] = { ...templates.value[index], steps_count: template.steps_count }
   }
 
-  // Answers apply to whatever `current` holds when they arrive: a step added
-  // to a template that was closed or replaced meanwhile is not put elsewhere.
+  // Step answers apply only while the same template is still open.
   async function addStep(draft: TemplateStepDraft): Promise<void> {
-    const template = current.value
-    if (!template) return
-    const step = await dataService().addTemplateStep(template.id, draft)
-    if (current.value?.id !== template.id) return
-    appendStep(current.value.steps, step)
-    current.value.steps_count = current.value.steps.length
-    syncListEntry()
+    await whileOpen(
+      current,
+      (template) => dataService().addTemplateStep(template.id, draft),
+      (template, step) => {
+        appendStep(template.steps, step)
+        template.steps_count = template.steps.length
+        syncListEntry()
+      },
+    )
   }
 
   /** Sends only title, description and weight. Counts do not change. */
   async function updateStep(stepId: Id, patch: TemplateStepPatch): Promise<void> {
-    if (!current.value) return
-    const step = await dataService().updateTemplateStep(stepId, templateStepPatch(patch))
-    if (current.value) mergeStep(current.value.steps, step)
+    await whileOpen(
+      current,
+      () => dataService().updateTemplateStep(stepId, templateStepPatch(patch)),
+      (template, step) => mergeStep(template.steps, step),
+    )
   }
 
   async function removeStep(stepId: Id): Promise<void> {
-    if (!current.value) return
-    await dataService().removeTemplateStep(stepId)
-    if (!current.value) return
-    dropStep(current.value.steps, stepId)
-    current.value.steps_count = current.value.steps.length
-    syncListEntry()
+    await whileOpen(
+      current,
+      () => dataService().removeTemplateStep(stepId),
+      (template) => {
+        dropStep(template.steps, stepId)
+        template.steps_count = template.steps.length
+        syncListEntry()
+      },
+    )
   }
 
-  /**
-   * Shows the new order at once by setting positions, then stores it. On a
-   * failure the open template is reloaded and the failure passes on (the
-   * reload's own failure instead, if that fails too).
-   */
+  /** Shows the new order at once, then stores it; a failure reloads the open template. */
   async function reorderSteps(stepIds: Id[]): Promise<void> {
-    const template = current.value
-    if (!template) return
-    applyPositions(template.steps, stepIds)
-    try {
-      await dataService().reorderTemplateSteps(template.id, stepIds)
-    } catch (failure) {
-      if (current.value) await open(current.value.id)
-      throw failure
-    }
+    await reorderOpen(current, stepIds, (templateId, ids) => dataService().reorderTemplateSteps(templateId, ids), open)
   }
 
   function clearCurrent(): void {

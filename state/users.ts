@@ -3,18 +3,16 @@ import { defineStore } from 'pinia'
 import { ref } from 'vue'
 import { dataService } from '../service/shared'
 import type { Id, NewUserInput, PublicUser, Role } from '../service/types'
+import { withLoading } from './loading'
 
 export const useUsersStore = defineStore('users', () => {
   const users = ref<PublicUser[]>([])
   const loading = ref(false)
 
   async function fetchAll(): Promise<void> {
-    loading.value = true
-    try {
+    await withLoading(loading, async () => {
       users.value = await dataService().listUsers()
-    } finally {
-      loading.value = false
-    }
+    })
   }
 
   /** The new account shows last, unsorted, until the next fetch. */
