@@ -84,3 +84,9 @@ describe('sign-in', () => {
     expect(await s.page.locator('.content .screen-title').innerText()).toBe('Templates')
   })
 })
+
+describe('page shell', () => {
+  it('declares its language as Brazilian Portuguese, so screen readers read it with Portuguese rules', async () => {
+    expect(await s.page.evaluate(() => document.documentElement.lang)).toBe('pt-BR')
+  })
+})
