@@ -7,5 +7,6 @@ export default defineConfig({
   test: {
     environment: 'happy-dom',
     include: ['service/**/*.test.ts', 'state/**/*.test.ts', 'ui/**/*.test.ts'],
+    setupFiles: ['ui/testing/setup.ts'],
   },
 })

@@ -6,7 +6,7 @@ import { useProjectsStore } from '../../state/projects'
 import { useTemplatesStore } from '../../state/templates'
 import { useClientsStore } from '../../state/clients'
 import type { DataService } from '../../service/types'
-import { freshPinia, installTestService, mountWithToolkit, settle, TEST_ADMIN_PASSWORD } from './testMount'
+import { freshPinia, installTestService, mountWithToolkit, settle, TEST_ADMIN_PASSWORD } from '../testing/mount'
 
 const COMMON = { username: 'bia', password: 'senha-da-bia' }
 

@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it } from 'vitest'
 import type { VueWrapper } from '@vue/test-utils'
 import ManualModal from './ManualModal.vue'
 import { MANUAL_SLIDES } from './manualSlides'
-import { mountWithToolkit, settle } from './testMount'
+import { mountWithToolkit, settle } from '../testing/mount'
 
 let wrapper: VueWrapper | null = null
 

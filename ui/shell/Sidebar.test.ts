@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest'
 import type { VueWrapper } from '@vue/test-utils'
 import Sidebar from './Sidebar.vue'
-import { mountWithToolkit } from './testMount'
+import { mountWithToolkit } from '../testing/mount'
 
 let wrapper: VueWrapper | null = null
 

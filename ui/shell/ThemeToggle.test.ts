@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest'
 import ThemeToggle from './ThemeToggle.vue'
 import { THEME_KEY } from './theme'
-import { mountWithToolkit } from './testMount'
+import { mountWithToolkit } from '../testing/mount'
 
 beforeEach(() => {
   localStorage.clear()

@@ -1,15 +1,19 @@
-// Test fixture: mounts a component with the toolkit, its services and a
-// fresh store facility, attached to the document (dialogs teleport there).
+// The one mount helper of the component tests: a component with the store
+// facility, the toolkit in Brazilian Portuguese, its toast and confirmation
+// services, attached to the document (dialogs teleport there), over the real
+// data service. Wrappers unmount after each test (see setup.ts).
 import { mount, type ComponentMountingOptions } from '@vue/test-utils'
 import { createPinia, setActivePinia, type Pinia } from 'pinia'
 import PrimeVue from 'primevue/config'
 import ToastService from 'primevue/toastservice'
 import ConfirmationService from 'primevue/confirmationservice'
 import type { Component } from 'vue'
-import { ptBR } from './locale'
-import { createDataService } from '../../service/index'
+import { ptBR } from '../shell/locale'
 import { setDataService } from '../../service/shared'
+import { ADMIN_PASSWORD, makeService, signInAdmin } from '../../service/test-support'
 import type { DataService } from '../../service/types'
+
+export const TEST_ADMIN_PASSWORD = ADMIN_PASSWORD
 
 export function freshPinia(): Pinia {
   const pinia = createPinia()
@@ -37,19 +41,31 @@ export async function settle(): Promise<void> {
   for (let i = 0; i < 5; i++) await new Promise((r) => setTimeout(r, 0))
 }
 
-/** The real data service over the test's local storage, without delay, as the page's shared instance. */
+/**
+ * The real data service over the test's (cleared) local storage, answering
+ * without delay, installed as the page's shared instance. Seed data through
+ * its own operations.
+ */
 export function installTestService(): DataService {
-  const service = createDataService({
-    storage: localStorage,
-    adminPassword: TEST_ADMIN_PASSWORD,
-    latencyMs: 0,
-    hashIterations: 1000,
-  })
+  localStorage.clear()
+  const { service } = makeService({ storage: localStorage })
   setDataService(service)
   return service
 }
 
-export const TEST_ADMIN_PASSWORD = 'kiwiq'
+/** As installTestService, with the seeded administrator signed in (token stored). */
+export async function adminService(): Promise<DataService> {
+  const service = installTestService()
+  await signInAdmin(service)
+  return service
+}
+
+/** Signs a new common user in on the service (an administrator must be signed in); its token is stored. */
+export async function signInCommonUser(service: DataService, username = 'bia', password = 'senha-da-bia') {
+  await service.createUser({ username, password, role: 'user' })
+  const { token } = await service.login({ username, password })
+  service.saveToken(token)
+}
 
 /** Every attribute in the document whose value holds the text, as tag[name]. */
 export function attributesHolding(text: string): string[] {
