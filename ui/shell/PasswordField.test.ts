@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it } from 'vitest'
 import { defineComponent, h, ref } from 'vue'
 import type { VueWrapper } from '@vue/test-utils'
 import PasswordField from './PasswordField.vue'
-import { attributesHolding, mountWithToolkit } from './testMount'
+import { attributesHolding, mountWithToolkit } from '../testing/mount'
 
 let wrapper: VueWrapper | null = null
 afterEach(() => {
