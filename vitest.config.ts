@@ -1,12 +1,15 @@
-import { defineConfig } from 'vitest/config'
-import vue from '@vitejs/plugin-vue'
+import { defineConfig, mergeConfig } from 'vitest/config'
+import viteConfig from './vite.config'
 
 // Unit and component tests: pure modules, the data service, stores, components.
-export default defineConfig({
-  plugins: [vue()],
-  test: {
-    environment: 'happy-dom',
-    include: ['service/**/*.test.ts', 'state/**/*.test.ts', 'ui/**/*.test.ts'],
-    setupFiles: ['ui/testing/setup.ts'],
-  },
-})
+// The plugins and the rest of the page's build setup come from vite.config.ts.
+export default mergeConfig(
+  viteConfig,
+  defineConfig({
+    test: {
+      environment: 'happy-dom',
+      include: ['service/**/*.test.ts', 'state/**/*.test.ts', 'ui/**/*.test.ts'],
+      setupFiles: ['ui/testing/setup.ts'],
+    },
+  }),
+)

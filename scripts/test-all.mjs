@@ -32,7 +32,12 @@ const layers = [
   {
     name: 'typecheck',
     present: () => true,
-    run: () => (run('npx', ['vue-tsc', '--noEmit', '-p', 'tsconfig.json']) ? { passed: 1, failed: 0 } : { passed: 0, failed: 1 }),
+    // Tests and tooling with Node types; the page alone without them.
+    run() {
+      const results = ['tsconfig.json', 'tsconfig.page.json'].map((config) => run('npx', ['vue-tsc', '--noEmit', '-p', config]))
+      const passed = results.filter(Boolean).length
+      return { passed, failed: results.length - passed }
+    },
   },
   vitestLayer('unit', 'vitest.config.ts'),
   vitestLayer('browser', 'e2e/browser/vitest.config.ts'),
