@@ -25,6 +25,14 @@ export async function hashPassword(password: string, iterations = DEFAULT_HASH_I
   return `${SCHEME}$${iterations}$${toBase64(salt)}$${toBase64(digest)}`
 }
 
+/**
+ * A hash no password is known to match, at the given cost: verifying against
+ * it when no account has the given name takes as long as a wrong password.
+ */
+export function unknownUserHash(iterations: number): string {
+  return `${SCHEME}$${iterations}$${toBase64(new Uint8Array(SALT_BYTES))}$${toBase64(new Uint8Array(DIGEST_BITS / 8).fill(0x5a))}`
+}
+
 /** Equal in time independent of where the bytes differ. */
 export function constantTimeEqual(a: Uint8Array, b: Uint8Array): boolean {
   if (a.length !== b.length) return false

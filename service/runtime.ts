@@ -2,7 +2,7 @@
 // change → save, the delivery delay after it, and the guards.
 import { createDocumentStore, type LoadedDb } from './document'
 import { requireAdmin, requireUser } from './guards'
-import { DEFAULT_HASH_ITERATIONS, hashPassword } from './passwords'
+import { DEFAULT_HASH_ITERATIONS, hashPassword, unknownUserHash } from './passwords'
 import { createSerialQueue } from './serial-queue'
 import { createTokenSigner, type TokenSigner } from './tokens'
 import type { DataServiceOptions, MockDb, StorageLike, User } from './types'
@@ -24,6 +24,8 @@ export interface Runtime {
   now(): Date
   signer: TokenSigner
   hashPassword(password: string): Promise<string>
+  /** What a password is checked against when no account has the given name (same cost as new hashes). */
+  unknownUserHash: string
   /** A reading operation: never writes (apart from the load's own conversion). */
   read<T>(body: (tx: Tx) => T | Promise<T>): Promise<T>
   /** A changing operation: saves the document exactly once when the body succeeds. */
@@ -82,6 +84,7 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
     now,
     signer,
     hashPassword: hash,
+    unknownUserHash: unknownUserHash(iterations),
     async read(body) {
       const result = await queue(async () => body(txOf(await docs.loadDb())))
       return deliver(result)

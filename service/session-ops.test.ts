@@ -1,7 +1,9 @@
 // @vitest-environment node
-import { describe, expect, it } from 'vitest'
+import { afterEach, describe, expect, it, vi } from 'vitest'
 import { SEED_ADMIN_ID } from './document'
-import { adminAndUser, failure, makeService, signInAdmin } from './test-support'
+import { adminAndUser, failure, FAST_HASH, makeService, signInAdmin } from './test-support'
+
+afterEach(() => vi.restoreAllMocks())
 
 describe('login', () => {
   it('signs the seeded administrator in with the setting, giving a token and no password', async () => {
@@ -22,6 +24,17 @@ describe('login', () => {
   ])('refuses %s with one message', async (_name, username, password) => {
     const { service } = makeService()
     expect(await failure(service.login({ username, password }))).toBe('Usuário ou senha inválidos')
+  })
+
+  it.each([
+    ['an unknown name', 'nobody'],
+    ['a known name with a wrong password', 'admin'],
+  ])('refusing %s derives one key at the cost of new hashes', async (_name, username) => {
+    const { service } = makeService()
+    await service.me().catch(() => {}) // the seeded administrator's hash is made once, beforehand
+    const derive = vi.spyOn(globalThis.crypto.subtle, 'deriveBits')
+    expect(await failure(service.login({ username, password: 'errada' }))).toBe('Usuário ou senha inválidos')
+    expect(derive.mock.calls.map(([params]) => (params as Pbkdf2Params).iterations)).toEqual([FAST_HASH])
   })
 
   it('takes the first account, in list order, whose name and password match', async () => {
