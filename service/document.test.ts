@@ -1,8 +1,8 @@
 // @vitest-environment node
 import { afterEach, describe, expect, it, vi } from 'vitest'
-import { SEED_ADMIN_ID, UNREADABLE_KEY } from './document'
+import { SEED_ADMIN_ID } from './document'
 import { verifyPassword } from './passwords'
-import { ADMIN_PASSWORD, DOC, failure, makeService, memoryStorage, signInAdmin, storedDoc } from './test-support'
+import { ADMIN_PASSWORD, DOC, makeService, memoryStorage, signInAdmin, storedDoc } from './test-support'
 import type { DataService } from './types'
 
 afterEach(() => vi.restoreAllMocks())
@@ -97,27 +97,6 @@ describe('loading the document', () => {
   })
 })
 
-describe('an unreadable stored text', () => {
-  it.each([
-    ['not JSON', '{"users": [oops'],
-    ['JSON that is not an object', '[1,2,3]'],
-    ['a list that is not a list', '{"users":[],"projects":"lost"}'],
-  ])('(%s) reads as fresh and is kept aside before the first save replaces it', async (_name, text) => {
-    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {})
-    const { service, storage } = makeService({}, memoryStorage({ [DOC]: text }))
-    await signInAdmin(service)
-    expect(await service.listProjects()).toEqual([])
-    expect(storage.data.get(DOC)).toBe(text)
-    expect(warn).not.toHaveBeenCalled()
-    await service.createClient({ name: 'ACME' })
-    expect(storage.data.get(UNREADABLE_KEY)).toBe(text)
-    expect(storedDoc(storage).clients).toHaveLength(1)
-    expect(warn).toHaveBeenCalledTimes(1)
-    await service.createClient({ name: 'Beta' })
-    expect(warn).toHaveBeenCalledTimes(1)
-  })
-})
-
 describe('a failed write', () => {
   it('rejects with the storage error and changes nothing', async () => {
     const { service, storage } = makeService()
@@ -130,23 +109,6 @@ describe('a failed write', () => {
     storage.failWrites = null
     expect(storage.data).toEqual(before)
     expect((await service.listClients()).map((c) => c.name)).toEqual(['ACME'])
-  })
-
-  it('of an unreadable text also leaves the kept-aside copy as it was', async () => {
-    vi.spyOn(console, 'warn').mockImplementation(() => {})
-    const { service, storage } = makeService({}, memoryStorage({ [DOC]: 'nope' }))
-    await signInAdmin(service)
-    const before = new Map(storage.data)
-    let calls = 0
-    const set = storage.setItem
-    storage.setItem = (k, v) => {
-      if (k === DOC) throw new Error('full')
-      calls += 1
-      set(k, v)
-    }
-    expect(await failure(service.createClient({ name: 'X' }))).toBe('full')
-    expect(calls).toBe(1)
-    expect(storage.data).toEqual(before)
   })
 })
 

@@ -1,5 +1,7 @@
 // The data document in local storage: loading with normalisation, the seeded
 // administrator and the conversion of clear-text passwords; saving it whole.
+// A stored text that loading could not take whole is copied aside before the
+// first save replaces it.
 //
 // The last text read or written is kept with the document parsed from it. A
 // load reads the stored text afresh and reuses that document only when the
@@ -9,9 +11,17 @@ import type { MockDb, StorageLike, User } from './types'
 import { timestamp } from './values'
 
 export const DOC_KEY = 'quadrilo:mock:v4'
-/** Where a stored text that could not be read is kept before a save replaces it. */
-export const UNREADABLE_KEY = 'quadrilo:mock:v4:unreadable'
+/**
+ * A stored text that could not be read whole is copied, before a save replaces
+ * it, under a key of its own: this prefix, a colon and the time of the save.
+ * No copy ever replaces an earlier one.
+ */
+export const UNREADABLE_PREFIX = 'quadrilo:mock:v4:unreadable'
 export const SEED_ADMIN_ID = '00000000-0000-4000-8000-000000000001'
+
+export const NO_ROOM_FOR_COPY =
+  'Não foi possível salvar: não há espaço para guardar uma cópia dos dados ilegíveis ao lado dos novos dados. ' +
+  'Nada foi alterado; os dados ilegíveis continuam guardados como estavam.'
 
 export interface LoadedDb {
   db: MockDb
@@ -78,14 +88,28 @@ function normalize(parsed: Record<string, unknown>): { db: MockDb; lossy: boolea
   return { db, lossy }
 }
 
+/** An account someone can sign in to: it has an id, a user name and a password hash. */
+function isUsable(u: Partial<User>): boolean {
+  const text = (v: unknown) => typeof v === 'string' && v !== ''
+  return text(u.id) && text(u.username) && text(u.password_hash)
+}
+
+/** The seeded administrator's fixed id, or the next fixed one when a stored record holds it. */
+function seedId(users: readonly User[]): string {
+  for (let n = 1; ; n++) {
+    const id = `00000000-0000-4000-8000-${String(n).padStart(12, '0')}`
+    if (!users.some((u) => u.id === id)) return id
+  }
+}
+
 export function createDocumentStore(deps: DocumentDeps): DocumentStore {
   const { storage } = deps
   let kept: { text: string; db: MockDb } | null = null
   let texts: RecordTexts = new WeakMap()
 
-  async function seededAdmin(): Promise<User> {
+  async function seededAdmin(users: readonly User[]): Promise<User> {
     return {
-      id: SEED_ADMIN_ID,
+      id: seedId(users),
       username: 'admin',
       password_hash: await deps.adminHash(),
       role: 'admin',
@@ -107,19 +131,28 @@ export function createDocumentStore(deps: DocumentDeps): DocumentStore {
     return changed
   }
 
+  /** A key no earlier copy uses. */
+  function freeCopyKey(): string {
+    const base = `${UNREADABLE_PREFIX}:${timestamp(deps.now())}`
+    let key = base
+    for (let n = 2; storage.getItem(key) !== null; n++) key = `${base}:${n}`
+    return key
+  }
+
   function saveDb(loaded: LoadedDb): void {
     const text = serializeDb(loaded.db, texts)
     if (loaded.unreadable !== null) {
-      const before = storage.getItem(UNREADABLE_KEY)
-      storage.setItem(UNREADABLE_KEY, loaded.unreadable)
+      const copyKey = freeCopyKey()
       try {
+        storage.setItem(copyKey, loaded.unreadable)
         storage.setItem(DOC_KEY, text)
       } catch (e) {
-        if (before === null) storage.removeItem(UNREADABLE_KEY)
-        else storage.setItem(UNREADABLE_KEY, before)
-        throw e
+        // Most often the quota: the copy and the new document do not fit
+        // together. The stored text stays as it was, and so does every copy.
+        storage.removeItem(copyKey)
+        throw new Error(NO_ROOM_FOR_COPY, { cause: e })
       }
-      console.warn(`[quadrilo] documento ilegível substituído; o texto anterior foi guardado em "${UNREADABLE_KEY}"`)
+      console.warn(`[quadrilo] documento ilegível substituído; o texto anterior foi guardado em "${copyKey}"`)
       loaded.unreadable = null
     } else {
       storage.setItem(DOC_KEY, text)
@@ -149,10 +182,18 @@ export function createDocumentStore(deps: DocumentDeps): DocumentStore {
         unreadable = text
       }
     }
-    const seeded = db.users.length === 0
-    if (seeded) db.users = [await seededAdmin()]
+    const converted = await convertPasswords(db.users)
+    // Records nobody can sign in to are dropped; the text keeps them aside.
+    const usable = db.users.filter(isUsable)
+    if (usable.length !== db.users.length) {
+      db.users = usable
+      unreadable = text
+    }
+    // Somebody must always be able to get in and administer.
+    const seeded = !db.users.some((u) => u.role === 'admin')
+    if (seeded) db.users.push(await seededAdmin(db.users))
     const loaded: LoadedDb = { db, unreadable }
-    if (await convertPasswords(db.users)) saveDb(loaded)
+    if (converted) saveDb(loaded)
     else if (!seeded && unreadable === null && text !== null) kept = { text, db }
     return loaded
   }

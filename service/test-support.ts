@@ -11,19 +11,33 @@ export interface MemoryStorage extends StorageLike {
   /** When set, every setItem throws this error. */
   failWrites: Error | null
   writes: number
+  /** Characters of keys and values the storage holds at most, as a browser's quota; none by default. */
+  quota: number
 }
 
-export function memoryStorage(initial: Record<string, string> = {}): MemoryStorage {
+/** Characters of all keys and values, as a browser counts them against its quota. */
+export function storedChars(data: Map<string, string>): number {
+  let n = 0
+  for (const [k, v] of data) n += k.length + v.length
+  return n
+}
+
+export function memoryStorage(initial: Record<string, string> = {}, quota = Infinity): MemoryStorage {
   const data = new Map(Object.entries(initial))
   const s: MemoryStorage = {
     data,
     failWrites: null,
     writes: 0,
+    quota,
     getItem: (key) => data.get(key) ?? null,
     setItem(key, value) {
       if (s.failWrites) throw s.failWrites
+      const text = String(value)
+      const old = data.get(key)
+      const after = storedChars(data) - (old === undefined ? 0 : key.length + old.length) + key.length + text.length
+      if (after > s.quota) throw new DOMException(`Setting the value of '${key}' exceeded the quota.`, 'QuotaExceededError')
       s.writes += 1
-      data.set(key, String(value))
+      data.set(key, text)
     },
     removeItem: (key) => void data.delete(key),
   }
