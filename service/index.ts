@@ -14,6 +14,8 @@ export function createDataService(options: DataServiceOptions = {}): DataService
   return {
     loadToken: () => loadToken(rt.storage),
     saveToken: (token) => saveToken(rt.storage, token),
+    changedElsewhere: rt.changedElsewhere,
+    onChangedElsewhere: rt.onChangedElsewhere,
     ...sessionOps(rt),
     ...projectOps(rt),
     ...stepOps(rt),
@@ -24,5 +26,6 @@ export function createDataService(options: DataServiceOptions = {}): DataService
 }
 
 export { newId, normalizeWeight, trimOrNull, USERNAME_MAX } from './values'
+export { CHANGED_ELSEWHERE } from './runtime'
 export { isCompleted, summarizeProject, summarizeTemplate } from './records'
 export type * from './types'

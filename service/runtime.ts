@@ -1,13 +1,16 @@
 // What every operation runs on: the serial queue around load → guard → check →
 // change → save, the delivery delay after it, and the guards.
-import { createDocumentStore, type LoadedDb } from './document'
+import { createDocumentStore, DOC_KEY, type LoadedDb } from './document'
+import { fail } from './errors'
 import { requireAdmin, requireUser } from './guards'
 import { DEFAULT_HASH_ITERATIONS, hashPassword, unknownUserHash } from './passwords'
 import { createSerialQueue } from './serial-queue'
 import { createTokenSigner, type TokenSigner } from './tokens'
-import type { DataServiceOptions, MockDb, StorageLike, User } from './types'
+import type { DataServiceOptions, MockDb, StorageEventSource, StorageLike, User } from './types'
 
 const DEFAULT_ADMIN_PASSWORD = 'kiwiq'
+
+export const CHANGED_ELSEWHERE = 'Os dados foram alterados em outra janela. Recarregue a página.'
 const DEFAULT_LATENCY_MS = 80
 
 /** One operation's view of the loaded document. */
@@ -26,6 +29,9 @@ export interface Runtime {
   hashPassword(password: string): Promise<string>
   /** What a password is checked against when no account has the given name (same cost as new hashes). */
   unknownUserHash: string
+  /** Another page has written the document since this one loaded. */
+  changedElsewhere(): boolean
+  onChangedElsewhere(listener: () => void): () => void
   /** A reading operation: never writes (apart from the load's own conversion). */
   read<T>(body: (tx: Tx) => T | Promise<T>): Promise<T>
   /** A changing operation: saves the document exactly once when the body succeeds. */
@@ -38,6 +44,11 @@ function defaultStorage(): StorageLike {
   return s
 }
 
+function defaultStorageEvents(): StorageEventSource | null {
+  const w = (globalThis as { window?: StorageEventSource }).window
+  return w && typeof w.addEventListener === 'function' ? w : null
+}
+
 function defaultAdminPassword(): string {
   const p = (globalThis as { window?: Window }).window?.__OBRIVO__?.adminPassword
   return typeof p === 'string' && p !== '' ? p : DEFAULT_ADMIN_PASSWORD
@@ -45,6 +56,7 @@ function defaultAdminPassword(): string {
 
 export function createRuntime(options: DataServiceOptions = {}): Runtime {
   const storage = options.storage ?? defaultStorage()
+  const storageEvents = options.storageEvents ?? (options.storage ? null : defaultStorageEvents())
   const adminPassword = options.adminPassword ?? defaultAdminPassword()
   const latencyMs = options.latencyMs ?? DEFAULT_LATENCY_MS
   const now = options.now ?? (() => new Date())
@@ -67,6 +79,25 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
     },
   })
 
+  // Two pages of one origin share the stored document, and a write of one
+  // reaches the other's storage only later: whatever this page writes next
+  // could replace the other's changes. Once another page has written the
+  // document, this page writes nothing more and every operation fails until
+  // the page is reloaded.
+  let changedElsewhere = false
+  const listeners = new Set<() => void>()
+  storageEvents?.addEventListener('storage', (e) => {
+    const event = e as Partial<Pick<StorageEvent, 'key' | 'storageArea'>>
+    if (event.storageArea && event.storageArea !== storage) return
+    if (event.key !== DOC_KEY && event.key !== null) return
+    if (changedElsewhere) return
+    changedElsewhere = true
+    for (const listener of [...listeners]) listener()
+  })
+  const refuseWhenChangedElsewhere = () => {
+    if (changedElsewhere) fail(CHANGED_ELSEWHERE)
+  }
+
   const txOf = (loaded: LoadedDb): Tx => ({
     db: loaded.db,
     touch: docs.touch,
@@ -85,12 +116,21 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
     signer,
     hashPassword: hash,
     unknownUserHash: unknownUserHash(iterations),
+    changedElsewhere: () => changedElsewhere,
+    onChangedElsewhere(listener) {
+      listeners.add(listener)
+      return () => void listeners.delete(listener)
+    },
     async read(body) {
-      const result = await queue(async () => body(txOf(await docs.loadDb())))
+      const result = await queue(async () => {
+        refuseWhenChangedElsewhere()
+        return body(txOf(await docs.loadDb()))
+      })
       return deliver(result)
     },
     async write(body) {
       const result = await queue(async () => {
+        refuseWhenChangedElsewhere()
         const loaded = await docs.loadDb()
         try {
           const r = await body(txOf(loaded))

@@ -197,9 +197,17 @@ export interface StorageLike {
   removeItem(key: string): void
 }
 
+/** What tells this page that another page of the same origin wrote to storage. */
+export interface StorageEventSource {
+  /** The listener receives `StorageEvent`s (key and storage area). */
+  addEventListener(type: 'storage', listener: (event: Event) => void): void
+}
+
 export interface DataServiceOptions {
   /** Default: window.localStorage. */
   storage?: StorageLike
+  /** Where the `storage` events of other pages arrive. Default: the window, when `storage` is left to its default. */
+  storageEvents?: StorageEventSource
   /** Initial administrator password. Default: window.__OBRIVO__.adminPassword, else "kiwiq". */
   adminPassword?: string
   /** Delay before a success is delivered. Default 80. */
@@ -216,6 +224,12 @@ export interface DataService {
   me(): Promise<PublicUser>
   loadToken(): SessionToken | null
   saveToken(token: SessionToken | null | undefined): void
+
+  // another page writing the same document
+  /** True once another page has written the document: from then on every operation fails until a reload. */
+  changedElsewhere(): boolean
+  /** Calls the listener when another page first writes the document; gives a function that stops listening. */
+  onChangedElsewhere(listener: () => void): () => void
 
   // projects and steps
   listProjects(): Promise<ProjectSummary[]>

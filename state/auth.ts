@@ -11,6 +11,12 @@ export const useAuthStore = defineStore('auth', () => {
   const token = ref<SessionToken | null>(dataService().loadToken())
   const loading = ref(false)
   const error = ref<string | null>(null)
+  // Another page of this origin wrote the data: this page must be reloaded
+  // before it may read or write again.
+  const changedElsewhere = ref(dataService().changedElsewhere())
+  dataService().onChangedElsewhere(() => {
+    changedElsewhere.value = true
+  })
 
   // Follows the user record, not the token: while bootstrap asks who holds
   // the token, nobody is signed in yet.
@@ -51,5 +57,5 @@ export const useAuthStore = defineStore('auth', () => {
     dataService().saveToken(null)
   }
 
-  return { user, token, loading, error, isAuthenticated, isAdmin, bootstrap, login, logout }
+  return { user, token, loading, error, changedElsewhere, isAuthenticated, isAdmin, bootstrap, login, logout }
 })

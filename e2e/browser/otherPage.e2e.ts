@@ -1,0 +1,59 @@
+import { afterEach, beforeEach, describe, expect, inject, it } from 'vitest'
+import type { Page } from 'playwright-core'
+import { openSession, type Session } from './browser'
+import { DOC_KEY, fillSignIn, signIn, SIGN_IN_TIMEOUT } from './pageActions'
+
+// Two pages of the same address in one browser profile share local storage:
+// a page that sees the other write the data stops using it until reloaded.
+
+const MESSAGE = 'Os dados foram alterados em outra janela. Recarregue a página.'
+const baseUrl = inject('baseUrl')
+let s: Session
+let a: Page
+let b: Page
+
+async function open(page: Page) {
+  await page.goto(baseUrl)
+  await page.getByRole('button', { name: 'Entrar' }).waitFor()
+}
+
+beforeEach(async () => {
+  s = await openSession()
+  a = s.page
+  b = await s.context.newPage()
+  await open(a)
+  await open(b)
+})
+afterEach(async () => {
+  await s?.close()
+})
+
+const stored = (page: Page) => page.evaluate((k) => localStorage.getItem(k), DOC_KEY)
+
+describe('two pages of one address', () => {
+  it('the page that did not write shows why, refuses to sign in and writes nothing until reloaded', async () => {
+    // The other page saves a document (the same write a save of the app makes).
+    const written = await a.evaluate((k) => {
+      const text = JSON.stringify({ users: [], clients: [{ id: 'c1', name: 'Da outra janela', doc: null, email: null, created_at: '2026-01-01T00:00:00.000Z' }], templates: [], projects: [] })
+      localStorage.setItem(k, text)
+      return text
+    }, DOC_KEY)
+
+    const notice = b.getByRole('alert').filter({ hasText: MESSAGE })
+    await notice.waitFor({ timeout: 5_000 })
+    expect(await a.getByRole('alert').filter({ hasText: MESSAGE }).count()).toBe(0)
+
+    await fillSignIn(b, 'admin', 'kiwiq')
+    await b.keyboard.press('Enter')
+    const error = b.locator('.auth-error')
+    await error.waitFor({ timeout: SIGN_IN_TIMEOUT })
+    expect((await error.innerText()).trim()).toBe(MESSAGE)
+    expect(await stored(b)).toBe(written)
+
+    await notice.getByRole('button', { name: 'Recarregar' }).click()
+    await b.getByRole('button', { name: 'Entrar' }).waitFor()
+    expect(await b.getByRole('alert').filter({ hasText: MESSAGE }).count()).toBe(0)
+    await signIn(b, 'admin', 'kiwiq')
+    expect(await stored(b)).toBe(written)
+  })
+})

@@ -1,0 +1,131 @@
+// @vitest-environment node
+// Two pages of one origin over the same stored document. Each page has its own
+// view of storage; what one page writes reaches the other's view later, with a
+// `storage` event there, as in a browser.
+import { describe, expect, it, vi } from 'vitest'
+import { createDataService } from './index'
+import { CHANGED_ELSEWHERE } from './runtime'
+import { ADMIN_PASSWORD, DOC, failure, FAST_HASH, memoryStorage, signInAdmin, type MemoryStorage } from './test-support'
+import type { DataService } from './types'
+
+interface Page {
+  service: DataService
+  view: MemoryStorage
+  events: EventTarget
+}
+
+function storageEvent(key: string | null, storageArea: unknown = undefined): Event {
+  return Object.assign(new Event('storage'), { key, storageArea })
+}
+
+function pageOver(view: MemoryStorage, events = new EventTarget()): Page {
+  const service = createDataService({
+    storage: view, storageEvents: events, adminPassword: ADMIN_PASSWORD, latencyMs: 0, hashIterations: FAST_HASH,
+  })
+  return { service, view, events }
+}
+
+/** Two pages opened over the same stored data; `deliver` carries the writes made so far over to the other page. */
+function twoPages(initial: Record<string, string> = {}) {
+  const pending: (() => void)[] = []
+  const pages = [pageOver(memoryStorage(initial)), pageOver(memoryStorage(initial))]
+  pages.forEach((page, i) => {
+    const other = pages[1 - i]
+    const set = page.view.setItem
+    page.view.setItem = (key, value) => {
+      set(key, value)
+      pending.push(() => {
+        other.view.data.set(key, value)
+        other.events.dispatchEvent(storageEvent(key))
+      })
+    }
+    const remove = page.view.removeItem
+    page.view.removeItem = (key) => {
+      remove(key)
+      pending.push(() => {
+        other.view.data.delete(key)
+        other.events.dispatchEvent(storageEvent(key))
+      })
+    }
+  })
+  const deliver = () => pending.splice(0).forEach((f) => f())
+  return { a: pages[0], b: pages[1], deliver }
+}
+
+describe('another page writing the same document', () => {
+  /** Storage with the administrator's session and one client, as both pages find it when they open. */
+  async function signedInStorage(): Promise<Record<string, string>> {
+    const seed = pageOver(memoryStorage())
+    await signInAdmin(seed.service)
+    await seed.service.createClient({ name: 'Primeiro' })
+    return Object.fromEntries(seed.view.data)
+  }
+
+  it('after overlapping writes, neither page goes on writing over the other', async () => {
+    const { a, b, deliver } = twoPages(await signedInStorage())
+    // Each page writes before the other's write has reached it: one of the
+    // two changes is gone from each page's storage, and both were reported done.
+    await a.service.createClient({ name: 'Da janela A' })
+    await b.service.createClient({ name: 'Da janela B' })
+    deliver()
+    const writes = [a.view.writes, b.view.writes]
+    for (const page of [a, b]) {
+      expect(page.service.changedElsewhere()).toBe(true)
+      expect(await failure(page.service.createClient({ name: 'Depois' }))).toBe(CHANGED_ELSEWHERE)
+      expect(await failure(page.service.listClients())).toBe(CHANGED_ELSEWHERE)
+      expect(await failure(page.service.login({ username: 'admin', password: ADMIN_PASSWORD }))).toBe(CHANGED_ELSEWHERE)
+    }
+    expect([a.view.writes, b.view.writes]).toEqual(writes)
+  })
+
+  it('a page that sees the other page\'s write leaves it in place; a page opened afterwards reads it', async () => {
+    const { a, b, deliver } = twoPages(await signedInStorage())
+    await a.service.createClient({ name: 'Da janela A' })
+    deliver()
+    const stored = b.view.data.get(DOC)
+    expect(await failure(b.service.createClient({ name: 'Da janela B' }))).toBe(CHANGED_ELSEWHERE)
+    deliver()
+    expect(b.view.data.get(DOC)).toBe(stored)
+    expect(a.service.changedElsewhere()).toBe(false)
+    expect((await a.service.listClients()).map((c) => c.name)).toEqual(['Da janela A', 'Primeiro'])
+    const reloaded = pageOver(memoryStorage(Object.fromEntries(b.view.data)))
+    expect((await reloaded.service.listClients()).map((c) => c.name)).toEqual(['Da janela A', 'Primeiro'])
+  })
+
+  it('tells its listeners once, when the first write of the other page arrives', async () => {
+    const { a, b, deliver } = twoPages()
+    const seen = vi.fn()
+    const stop = b.service.onChangedElsewhere(seen)
+    const other = vi.fn()
+    b.service.onChangedElsewhere(other)()
+    await signInAdmin(a.service)
+    await a.service.createClient({ name: 'Um' })
+    await a.service.createClient({ name: 'Dois' })
+    deliver()
+    expect(seen).toHaveBeenCalledTimes(1)
+    expect(other).not.toHaveBeenCalled()
+    stop()
+  })
+
+  it.each([
+    ['the session token', 'quadrilo:token', undefined, false],
+    ['the theme', 'quadrilo:theme', undefined, false],
+    ['the document in another storage area', DOC, { other: true }, false],
+    ['the whole storage cleared', null, undefined, true],
+    ['the document', DOC, undefined, true],
+  ])('a change of %s', async (_name, key, area, counts) => {
+    const page = pageOver(memoryStorage())
+    await signInAdmin(page.service)
+    page.events.dispatchEvent(storageEvent(key, area))
+    expect(page.service.changedElsewhere()).toBe(counts)
+    const create = page.service.createClient({ name: 'X' })
+    if (counts) expect(await failure(create)).toBe(CHANGED_ELSEWHERE)
+    else await expect(create).resolves.toMatchObject({ name: 'X' })
+  })
+
+  it('an event about this page\'s own storage area counts', async () => {
+    const page = pageOver(memoryStorage())
+    page.events.dispatchEvent(storageEvent(DOC, page.view))
+    expect(page.service.changedElsewhere()).toBe(true)
+  })
+})
