@@ -32,12 +32,16 @@ run-headless: build
 dev: setup
 	@scripts/dev
 
-test: build
+test: build package
 	@node scripts/test-all.mjs
 
 bench: build
 	npm run bench --silent
 	scripts/bench-host
+
+# The Debian package build/obrivo_<version>_amd64.deb.
+package: host
+	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
 	rm -rf dist $(BUILD_DIR) build-dev

@@ -57,6 +57,7 @@ const layers = [
     },
   },
   vitestLayer('host', 'e2e/host/vitest.config.ts'),
+  { ...vitestLayer('package', 'e2e/package/vitest.config.ts'), present: () => existsSync('build/obrivo_0.1.0_amd64.deb') },
 ]
 
 let passed = 0

@@ -105,13 +105,15 @@ export interface LaunchOptions {
   display: Display
   profile: Profile
   env?: Record<string, string>
+  // Another build of the program, such as the installed /usr/bin/obrivo.
+  binary?: string
 }
 
 let launches = 0
 
 // Starts WebKitWebDriver and a session on the real executable (started with
 // --automation), waiting until the page has loaded.
-export async function launchApp({ display, profile, env = {} }: LaunchOptions): Promise<App> {
+export async function launchApp({ display, profile, env = {}, binary = executable }: LaunchOptions): Promise<App> {
   const port = await freePort()
   const statusFile = join(profile.dir, `exit-status-${++launches}`)
   // The driver starts this wrapper, which records the program's exit status.
@@ -132,7 +134,7 @@ export async function launchApp({ display, profile, env = {} }: LaunchOptions): 
       DISPLAY: display.name,
       XDG_DATA_HOME: profile.dataHome,
       XDG_CACHE_HOME: profile.cacheHome,
-      OBRIVO_E2E_BINARY: executable,
+      OBRIVO_E2E_BINARY: binary,
       OBRIVO_E2E_STATUS: statusFile,
     },
   }))

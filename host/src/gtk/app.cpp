@@ -59,9 +59,11 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 }  // namespace
 
 void run_application(const AppBuilder& builder, const AppContext& ctx, const RunOptions& options) {
-  if (!gtk_init_check(nullptr, nullptr)) throw RunError("cannot open the display (is DISPLAY or WAYLAND_DISPLAY set?)");
-  g_set_application_name(std::string(kProductName).c_str());
+  // Both parts of the window's class name the application, as its desktop entry does.
   g_set_prgname(std::string(kAppId).c_str());
+  if (!gtk_init_check(nullptr, nullptr)) throw RunError("cannot open the display (is DISPLAY or WAYLAND_DISPLAY set?)");
+  gdk_set_program_class(std::string(kAppId).c_str());
+  g_set_application_name(std::string(kProductName).c_str());
 
   WebKitWebsiteDataManager* data = persistent_data_manager();
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
