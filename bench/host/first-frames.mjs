@@ -1,0 +1,95 @@
+// The first frames of build/obrivo's window, from exec: every distinct frame
+// on the display during the first seconds, with its time, saved as PNG, and
+// whether it is a light or a dark frame. Shows whether a user who chose the
+// dark theme (or whose system prefers it) ever sees a light frame.
+//
+//   node bench/host/first-frames.mjs [--stored dark|light] [--system dark] [--out DIR] [--seconds N]
+import { mkdtempSync, rmSync } from 'node:fs'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { parseArgs } from 'node:util'
+import { performance } from 'node:perf_hooks'
+import { saveScreen, sleep, startDisplay } from './display.mjs'
+import { launchObrivo, stopTree } from './programs.mjs'
+
+const root = join(import.meta.dirname, '../..')
+const exe = join(root, 'build/obrivo')
+
+/** Share of the window's pixels that are bright, the window being what differs from the empty display. */
+export function brightShare(frame, blank) {
+  const a = new Uint32Array(frame.buffer, frame.byteOffset, frame.length >> 2)
+  const b = new Uint32Array(blank.buffer, blank.byteOffset, blank.length >> 2)
+  let window = 0
+  let bright = 0
+  for (let i = 0; i < a.length; i++) {
+    const p = a[i]
+    const r = (p >> 16) & 255, g = (p >> 8) & 255, bl = p & 255
+    if (p === b[i] && r + g + bl === 0) continue // the empty display
+    window++
+    if (0.2126 * r + 0.7152 * g + 0.0722 * bl > 160) bright++
+  }
+  return window ? bright / window : 0
+}
+
+/** Stores the theme choice in a profile by choosing it on the login screen. */
+async function storeTheme(display, profile, theme) {
+  const child = launchObrivo(exe, display.display, profile)
+  await sleep(4000)
+  const win = display.xdotool('search', '--onlyvisible', '--pid', String(child.pid)).trim().split('\n')[0]
+  display.xdotool('windowfocus', '--sync', win)
+  await sleep(200)
+  // Focus starts in the user name field; the theme choice comes after the form's buttons.
+  const button = theme === 'dark' ? 'Escuro' : 'Claro'
+  display.xdotool('key', '--delay', '60', ...KEYS_TO_THEME[button])
+  await sleep(1500)
+  await stopTree(child)
+}
+
+// Keyboard path from the user name field to each option of the theme choice.
+const KEYS_TO_THEME = {
+  Claro: ['Tab', 'Tab', 'Tab', 'Tab', 'Tab', 'space'],
+  Escuro: ['Tab', 'Tab', 'Tab', 'Tab', 'Tab', 'Right', 'space'],
+}
+
+export async function firstFrames({ stored, system, out, seconds = 3 }) {
+  const display = await startDisplay()
+  const profile = mkdtempSync(join(tmpdir(), 'obrivo-frames-'))
+  try {
+    if (stored) await storeTheme(display, profile, stored)
+    const env = system === 'dark' ? { GTK_THEME: 'Adwaita:dark' } : {}
+    const blank = display.frames.grab()
+    let last = blank
+    const frames = []
+    const t0 = performance.now()
+    const child = launchObrivo(exe, display.display, profile, env)
+    while (performance.now() - t0 < seconds * 1000) {
+      const f = display.frames.grab()
+      const t = performance.now() - t0
+      if (!f.equals(last)) {
+        frames.push({ t, frame: f })
+        last = f
+      }
+      await sleep(2)
+    }
+    await stopTree(child)
+    if (out) mkdirSync(out, { recursive: true })
+    const rows = frames.map(({ t, frame }, i) => {
+      const share = brightShare(frame, blank)
+      if (out) saveScreen(display, frame, join(out, `frame-${String(i).padStart(2, '0')}-${t.toFixed(0)}ms.png`))
+      return { t, share }
+    })
+    return rows
+  } finally {
+    display.stop()
+    rmSync(profile, { recursive: true, force: true })
+  }
+}
+
+if (import.meta.main || process.argv[1] === import.meta.filename) {
+  const { values } = parseArgs({
+    options: { stored: { type: 'string' }, system: { type: 'string' }, out: { type: 'string' }, seconds: { type: 'string' } },
+  })
+  const rows = await firstFrames({ ...values, seconds: Number(values.seconds ?? 3) })
+  console.log(`first frames of the window (stored theme ${values.stored ?? 'none'}, system ${values.system ?? 'light'})`)
+  for (const r of rows) console.log(`  ${r.t.toFixed(0).padStart(6)} ms  bright ${(r.share * 100).toFixed(0).padStart(3)} %  ${r.share > 0.3 ? 'LIGHT' : 'dark'}`)
+}
