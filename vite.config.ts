@@ -1,8 +1,16 @@
 import { defineConfig } from 'vite'
 import vue from '@vitejs/plugin-vue'
+import { woff2IconFont } from './scripts/icon-font'
+import { toolkitTheme } from './scripts/theme-sheet'
+import { DARK_MODE_SELECTOR, ObrivoPreset } from './ui/shell/preset'
 
 export default defineConfig({
-  plugins: [vue()],
+  plugins: [
+    vue(),
+    // The toolkit's theme, made into a style sheet here rather than in the page at start.
+    toolkitTheme({ preset: ObrivoPreset, options: { darkModeSelector: DARK_MODE_SELECTOR }, sourceDirs: ['ui'] }),
+    woff2IconFont(),
+  ],
   publicDir: 'resources',
   build: {
     outDir: 'dist',

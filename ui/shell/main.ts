@@ -6,8 +6,10 @@ import ConfirmationService from 'primevue/confirmationservice'
 import 'primeicons/primeicons.css'
 import './styles.css'
 import App from './App.vue'
+// The toolkit's theme (light and dark tokens, component styles), made at build
+// time; after the page's own rules, where the toolkit's run-time styles went.
+import 'virtual:toolkit-theme.css'
 import { applyTheme, initialTheme } from './theme'
-import { DARK_MODE_SELECTOR, ObrivoPreset } from './preset'
 import { ptBR } from './locale'
 
 // Page start-up. The theme goes on first, so the first frame has it.
@@ -15,10 +17,7 @@ applyTheme(initialTheme())
 
 const app = createApp(App)
 app.use(createPinia())
-app.use(PrimeVue, {
-  theme: { preset: ObrivoPreset, options: { darkModeSelector: DARK_MODE_SELECTOR } },
-  locale: ptBR,
-})
+app.use(PrimeVue, { theme: 'none', locale: ptBR })
 app.use(ToastService)
 app.use(ConfirmationService)
 app.mount('#app')
