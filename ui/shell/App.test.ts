@@ -76,7 +76,7 @@ describe('App', () => {
     const { w, auth, loads } = start()
     await vi.waitFor(() => expect(w.find('.layout').exists()).toBe(true))
     await clickEntry(w, 'Usuários')
-    expect(screenTitle(w).text()).toBe('Usuários')
+    await vi.waitFor(() => expect(screenTitle(w).text()).toBe('Usuários')) // the screen's code loads on demand
     auth.logout()
     await settle()
     expect(w.find('.auth').exists()).toBe(true)
@@ -95,7 +95,7 @@ describe('App', () => {
 
     release()
     await vi.waitFor(() => expect(activeLabel(w)).toBe('Projetos'))
-    expect(screenTitle(w).text()).toBe('Projetos')
+    await vi.waitFor(() => expect(screenTitle(w).text()).toBe('Projetos')) // the screen's code loads on demand
     expect(w.find('.toast, .p-toast-message').exists()).toBe(false)
   })
 
@@ -112,7 +112,7 @@ describe('App', () => {
     await vi.waitFor(() => expect(loads.clients).toHaveBeenCalledTimes(2))
     await settle()
     expect(activeLabel(w)).toBe('Usuários')
-    expect(screenTitle(w).text()).toBe('Usuários')
+    await vi.waitFor(() => expect(screenTitle(w).text()).toBe('Usuários')) // the screen's code loads on demand
   })
 
   it('signing out and in again returns to the last screen', async () => {
@@ -125,7 +125,7 @@ describe('App', () => {
     await vi.waitFor(() => expect(loads.clients).toHaveBeenCalledTimes(2))
     await settle()
     expect(activeLabel(w)).toBe('Templates')
-    expect(screenTitle(w).text()).toBe('Templates')
+    await vi.waitFor(() => expect(screenTitle(w).text()).toBe('Templates')) // the screen's code loads on demand
   })
 
   it('the side bar\'s sign-out shows the sign-in screen at once', async () => {
