@@ -72,7 +72,6 @@ export async function firstFrames({ stored, system, out, seconds = 3 }) {
       await sleep(2)
     }
     await stopTree(child)
-    if (out) mkdirSync(out, { recursive: true })
     const rows = frames.map(({ t, frame }, i) => {
       const share = brightShare(frame, blank)
       if (out) saveScreen(display, frame, join(out, `frame-${String(i).padStart(2, '0')}-${t.toFixed(0)}ms.png`))

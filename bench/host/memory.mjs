@@ -1,7 +1,7 @@
 // Memory of a process tree: proportional set size (PSS, shared pages divided
 // among their users) and distinct physical pages (each page the tree maps,
 // counted once, whoever else shares it), per process and in total.
-import { closeSync, openSync, readFileSync, readSync, readdirSync } from 'node:fs'
+import { closeSync, openSync, readFileSync, readSync, readdirSync, readlinkSync } from 'node:fs'
 
 const PAGE = 4096
 
@@ -25,7 +25,7 @@ export function processTree(pid) {
 /** A short name for what the process does: its program, and for Chromium its role. */
 function kind(pid) {
   // Chromium rewrites its command line as one text, so look for words in it.
-  const exe = readFileSync(`/proc/${pid}/comm`, 'utf8').trim()
+  const exe = readlinkSync(`/proc/${pid}/exe`).split('/').pop()
   const line = readFileSync(`/proc/${pid}/cmdline`, 'utf8').replaceAll('\0', ' ')
   const type = /--type=(\S+)/.exec(line)?.[1]
   if (!type) return exe

@@ -23,8 +23,12 @@ export function serveDist(dist) {
       res.writeHead(200, { 'content-type': TYPES[extname(file)] ?? 'application/octet-stream' })
       res.end(readFileSync(file))
     } catch {
-      res.writeHead(200, { 'content-type': 'text/html' })
-      res.end(readFileSync(join(dist, 'index.html')))
+      try {
+        res.writeHead(200, { 'content-type': 'text/html' })
+        res.end(readFileSync(join(dist, 'index.html')))
+      } catch {
+        res.end()
+      }
     }
   })
   return new Promise((r) => server.listen(0, '127.0.0.1', () => r(server)))

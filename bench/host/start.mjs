@@ -16,20 +16,47 @@ import { launchChromium, launchObrivo, serveDist, stopTree } from './programs.mj
 const root = join(import.meta.dirname, '../..')
 const RUNS = Number(process.env.BENCH_RUNS ?? 10)
 const HOLD_MS = 1000 // the login screen must stay on display this long to count as settled
-const LEARN_MS = Number(process.env.BENCH_LEARN_MS ?? 10000)
+const LEARN_MS = 3000 // the learnt login screen stayed put this long
 const TIMEOUT_MS = 30000
 const PASSWORD = process.env.OBRIVO_ADMIN_PASSWORD ?? 'kiwiq'
 
 const load = () => readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')
 const newProfile = (name) => mkdtempSync(join(tmpdir(), `obrivo-bench-${name}-`))
 
-/** Starts a program and waits long enough for anything to settle: its final login screen. */
+/** Number of distinct colours in a frame, up to `enough`. */
+function colours(frame, enough) {
+  const px = new Uint32Array(frame.buffer, frame.byteOffset, frame.length >> 2)
+  const seen = new Set()
+  for (let i = 0; i < px.length && seen.size < enough; i += 7) seen.add(px[i] & 0xffffff)
+  return seen.size
+}
+
+/**
+ * Starts a program and waits until its screen has content (text brings many
+ * colours; an empty page or a spinner few) and has stayed put for LEARN_MS:
+ * its settled login screen.
+ */
 async function learnScreen(display, launch) {
+  const { frames } = display
   const child = launch()
-  await sleep(LEARN_MS)
-  const screen = display.frames.grab()
+  const t0 = performance.now()
+  let last = frames.grab()
+  let since = t0
+  for (;;) {
+    await sleep(100)
+    const frame = frames.grab()
+    const now = performance.now()
+    if (!sameScreen(frame, last, frames.width) || colours(frame, 64) < 64) {
+      last = frame
+      since = now
+    } else if (now - since >= LEARN_MS) break
+    if (now - t0 > 4 * TIMEOUT_MS) {
+      await stopTree(child)
+      throw new Error('the login screen did not settle')
+    }
+  }
   await stopTree(child)
-  return screen
+  return last
 }
 
 /**
@@ -113,10 +140,12 @@ function perProcess(memories) {
 
 export async function benchStart() {
   const display = await startDisplay()
-  const server = await serveDist(join(root, 'dist'))
+  // Another build may be compared: BENCH_EXE and BENCH_DIST name an executable and the dist/ it embeds.
+  const exe = process.env.BENCH_EXE ?? join(root, 'build/obrivo')
+  const server = await serveDist(process.env.BENCH_DIST ?? join(root, 'dist'))
   const url = `http://127.0.0.1:${server.address().port}/`
   const programs = [
-    { name: 'obrivo', launch: (p) => launchObrivo(join(root, 'build/obrivo'), display.display, p) },
+    { name: 'obrivo', launch: (p) => launchObrivo(exe, display.display, p) },
     { name: 'chromium', launch: (p) => launchChromium(display.display, p, url) },
   ]
   const t = performance.now()
