@@ -1,0 +1,54 @@
+import { describe, expect, it } from 'vitest'
+import { dateLimits, datePatch, descriptionPatch, statusPatch, titlePatch, weightPatch } from './stepEdits'
+
+const step = {
+  title: 'Briefing',
+  description: 'Reunião inicial' as string | null,
+  weight: 3,
+  status: 'doing' as const,
+  start_date: '2024-03-10' as string | null,
+  end_date: '2024-03-20' as string | null,
+}
+
+describe('one-field patches of a step edit', () => {
+  it.each([
+    ['a new title, trimmed', '  Kick-off  ', { title: 'Kick-off' }],
+    ['the same title with spaces around', ' Briefing ', null],
+    ['an emptied title', '   ', null],
+  ])('title: %s', (_, typed, patch) => expect(titlePatch(typed, step)).toEqual(patch))
+
+  it.each([
+    ['a new text, sent as typed', '  Nova nota ', { description: '  Nova nota ' }],
+    ['only spaces, sent as none', '   ', { description: null }],
+    ['the same text', 'Reunião inicial', null],
+  ])('description: %s', (_, typed, patch) => expect(descriptionPatch(typed, step)).toEqual(patch))
+
+  it('description: spaces over no description send nothing', () => {
+    expect(descriptionPatch('  ', { description: null })).toBeNull()
+  })
+
+  it.each([
+    [3, null],
+    [5, { weight: 5 }],
+  ])('weight %s', (w, patch) => expect(weightPatch(w, step)).toEqual(patch))
+
+  it.each([
+    ['doing', null],
+    ['done', { status: 'done' }],
+  ] as const)('status %s', (s, patch) => expect(statusPatch(s, step)).toEqual(patch))
+
+  it.each([
+    ['a new start', 'start_date', new Date(2024, 2, 12, 15, 40), { start_date: '2024-03-12' }],
+    ['the same start again', 'start_date', new Date(2024, 2, 10), null],
+    ['a cleared start', 'start_date', null, null],
+    ['a first end on a step without one', 'end_date', new Date(2024, 3, 1), { end_date: '2024-04-01' }],
+  ] as const)('dates: %s', (_, field, picked, patch) => {
+    const s = field === 'end_date' ? { ...step, end_date: null } : step
+    expect(datePatch(field, picked, s)).toEqual(patch)
+  })
+
+  it('limits each picker by the other planned date', () => {
+    expect(dateLimits(step)).toEqual({ maxStart: new Date(2024, 2, 20), minEnd: new Date(2024, 2, 10) })
+    expect(dateLimits({ start_date: null, end_date: null })).toEqual({ maxStart: null, minEnd: null })
+  })
+})

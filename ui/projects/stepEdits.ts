@@ -1,0 +1,39 @@
+// What one edit of a step sends: a patch of exactly one field, or nothing when
+// the edit changes nothing. Shared by the list rows and the step form.
+import type { Step, StepPatch, StepStatus } from '../../service/types'
+import { parseIsoDate, toIsoDate } from './dates'
+
+export const WEIGHTS = [1, 2, 3, 4, 5] as const
+
+/** A title as typed, once its field is left. */
+export function titlePatch(typed: string, step: Pick<Step, 'title'>): StepPatch | null {
+  const title = typed.trim()
+  return title === '' || title === step.title ? null : { title }
+}
+
+/** A description as typed, once its field is left: only spaces count as none; sent as typed. */
+export function descriptionPatch(typed: string, step: Pick<Step, 'description'>): StepPatch | null {
+  const description = typed.trim() === '' ? null : typed
+  return description === step.description ? null : { description }
+}
+
+export function weightPatch(weight: number, step: Pick<Step, 'weight'>): StepPatch | null {
+  return weight === step.weight ? null : { weight }
+}
+
+export function statusPatch(status: StepStatus, step: Pick<Step, 'status'>): StepPatch | null {
+  return status === step.status ? null : { status }
+}
+
+export type DateField = 'start_date' | 'end_date'
+
+/** A picked date. Clearing a picker sends nothing: a planned date can be changed, not removed. */
+export function datePatch(field: DateField, picked: Date | null | undefined, step: Pick<Step, DateField>): StepPatch | null {
+  const iso = toIsoDate(picked ?? null)
+  return iso === null || iso === step[field] ? null : { [field]: iso }
+}
+
+/** The days each picker offers: no start after the planned end, no end before the planned start. */
+export function dateLimits(step: Pick<Step, DateField>): { maxStart: Date | null; minEnd: Date | null } {
+  return { maxStart: parseIsoDate(step.end_date), minEnd: parseIsoDate(step.start_date) }
+}
