@@ -28,6 +28,24 @@ export async function whileOpen<T extends OpenItem, A>(
 }
 
 /**
+ * Runs an action on the open item; when it fails, reloads the open item (so
+ * what is shown is what is stored) and passes the failure on, or the
+ * reload's own failure if that fails too.
+ */
+export async function reloadOnFailure<T extends OpenItem>(
+  current: Ref<T | null>,
+  action: () => Promise<unknown>,
+  reload: (itemId: Id) => Promise<void>,
+): Promise<void> {
+  try {
+    await action()
+  } catch (failure) {
+    if (current.value) await reload(current.value.id)
+    throw failure
+  }
+}
+
+/**
  * Shows the new order at once by setting positions on the open item's steps,
  * then stores it. On a failure the open item is reloaded, which puts the
  * stored positions back, and the failure passes on (the reload's own failure
@@ -42,10 +60,5 @@ export async function reorderOpen<T extends OpenItem>(
   const item = current.value
   if (!item) return
   applyPositions(item.steps, stepIds)
-  try {
-    await store(item.id, stepIds)
-  } catch (failure) {
-    if (current.value) await reload(current.value.id)
-    throw failure
-  }
+  await reloadOnFailure(current, () => store(item.id, stepIds), reload)
 }

@@ -270,6 +270,21 @@ describe('reorderSteps', () => {
     expect(store.loading).toBe(false)
   })
 
+  it('a status shown at a drop whose update fails goes back to the stored one; the order is still stored', async () => {
+    const { store, made, a, b, c } = await openThree()
+    store.current!.steps.find((s) => s.id === a)!.status = 'doing'
+    const failure = new Error('falhou')
+    vi.spyOn(env.service, 'updateStep').mockRejectedValueOnce(failure)
+
+    const results = await Promise.allSettled([store.updateStep(a, { status: 'doing' }), store.reorderSteps([b, c, a])])
+
+    expect(results.map((r) => r.status)).toEqual(['rejected', 'fulfilled'])
+    expect((results[0] as PromiseRejectedResult).reason).toBe(failure)
+    expect(store.current!.steps.find((s) => s.id === a)!.status).toBe('todo')
+    expect(store.current).toStrictEqual(await env.service.getProject(made.id))
+    expect(positions(store.current)).toEqual({ 'Passo 1': 2, 'Passo 2': 0, 'Passo 3': 1 })
+  })
+
   it('a status change overlapping a reorder keeps the new position of the moved step', async () => {
     // A Kanban drop: the status is set on the store's record, then both calls start without waiting.
     const { store, made, a, b, c } = await openThree()

@@ -14,7 +14,7 @@ import type {
   StepPatch,
 } from '../service/types'
 import { withLoading } from './loading'
-import { reorderOpen, whileOpen } from './openItem'
+import { reloadOnFailure, reorderOpen, whileOpen } from './openItem'
 import { countSteps, progressPercent } from './progress'
 import { appendStep, dropStep, mergeStep } from './steps'
 
@@ -96,14 +96,24 @@ export const useProjectsStore = defineStore('projects', () => {
     )
   }
 
+  /**
+   * A failure reloads the open project: a view may already show the change
+   * (a Kanban drop sets the status at once), and it must not stay on screen
+   * when it was not stored.
+   */
   async function updateStep(stepId: Id, patch: StepPatch): Promise<void> {
-    await whileOpen(
+    await reloadOnFailure(
       current,
-      () => dataService().updateStep(stepId, patch),
-      (project, step) => {
-        mergeStep(project.steps, step)
-        recountCurrent()
-      },
+      () =>
+        whileOpen(
+          current,
+          () => dataService().updateStep(stepId, patch),
+          (project, step) => {
+            mergeStep(project.steps, step)
+            recountCurrent()
+          },
+        ),
+      open,
     )
   }
 
