@@ -2,18 +2,10 @@
 // under a column, and the order a drop stores (every step of the project,
 // column by column, top to bottom).
 import type { Id, Step, StepStatus } from '../../service/types'
+import { STATUS_OPTIONS } from './status'
 
-export interface KanbanColumn {
-  key: StepStatus
-  label: string
-  icon: string
-}
-
-export const KANBAN_COLUMNS: readonly KanbanColumn[] = [
-  { key: 'todo', label: 'A fazer', icon: 'pi pi-circle' },
-  { key: 'doing', label: 'Em andamento', icon: 'pi pi-spinner' },
-  { key: 'done', label: 'Concluída', icon: 'pi pi-check-circle' },
-]
+/** The columns, one per status, in the statuses' order. */
+export const KANBAN_COLUMNS = STATUS_OPTIONS
 
 export type ColumnLists = Record<StepStatus, Step[]>
 
@@ -26,7 +18,7 @@ export function buildColumns(steps: readonly Step[]): ColumnLists {
 
 /** The ids of every step in board order: "A fazer" top to bottom, then "Em andamento", then "Concluída". */
 export function boardOrder(columns: ColumnLists): Id[] {
-  return KANBAN_COLUMNS.flatMap((column) => columns[column.key].map((step) => step.id))
+  return KANBAN_COLUMNS.flatMap((column) => columns[column.value].map((step) => step.id))
 }
 
 /** The search text as it is matched: trimmed and lower-cased. */

@@ -1,0 +1,138 @@
+import { describe, expect, it } from 'vitest'
+import { reactive } from 'vue'
+import type { Step, StepStatus } from '../../service/types'
+import KanbanBoard from './KanbanBoard.vue'
+import { mountWithToolkit, settle } from '../testing/mount'
+
+const step = (id: string, status: StepStatus, position: number): Step => ({
+  id,
+  project_id: 'p1',
+  title: `Etapa ${id}`,
+  description: null,
+  weight: 2,
+  status,
+  position,
+  start_date: null,
+  end_date: null,
+})
+
+function mountBoard(canEdit = true) {
+  // The store's records: the board changes a dropped card's status on them.
+  const steps = reactive([step('t1', 'todo', 0), step('t2', 'todo', 1), step('g1', 'doing', 2), step('d1', 'done', 3)])
+  const w = mountWithToolkit(KanbanBoard, { props: { steps, canEdit, progress: 40 } })
+  const card = (id: string) => document.querySelector<HTMLElement>(`[data-step-id="${id}"]`)!
+  const column = (status: StepStatus) =>
+    [...document.querySelectorAll<HTMLElement>(`[data-status="${status}"] .kanban-card`)].map((el) => el.dataset.stepId)
+  const press = async (id: string, key: string) => {
+    card(id).focus()
+    card(id).dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }))
+    await settle()
+  }
+  const live = () => document.querySelector('[aria-live="polite"]')!.textContent
+  return { w, steps, card, column, press, live }
+}
+
+describe('KanbanBoard', () => {
+  it('draws three columns by status, with counts and the empty note', async () => {
+    const { w, column } = mountBoard()
+    await w.setProps({ steps: [step('t1', 'todo', 0), step('t2', 'todo', 1)] })
+    expect(column('todo')).toEqual(['t1', 't2'])
+    expect(column('doing')).toEqual([])
+    expect(w.findAll('.column-header').map((h) => h.text())).toEqual(['A fazer2', 'Em andamento0', 'Concluída0'])
+    expect(w.findAll('.column-note').map((n) => n.text())).toEqual(['arraste para cá', 'arraste para cá'])
+  })
+
+  it('by keyboard: Space, ArrowRight, ArrowDown, Space moves a card to the end of "Em andamento": status first, then the whole order', async () => {
+    const { w, steps, card, column, press, live } = mountBoard()
+    await press('t1', ' ')
+    expect(card('t1').classList).toContain('kb-lifted')
+    await press('t1', 'ArrowRight')
+    expect(column('doing')).toEqual(['t1', 'g1'])
+    expect(live()).toBe('Etapa "Etapa t1" movida para Em andamento, posição 1 de 2.')
+    expect(document.activeElement).toBe(card('t1'))
+    await press('t1', 'ArrowDown')
+    expect(w.emitted('updateStep')).toBeUndefined()
+    await press('t1', ' ')
+    expect(w.emitted('updateStep')).toEqual([['t1', { status: 'doing' }]])
+    expect(w.emitted('reorder')).toEqual([[['t2', 'g1', 't1', 'd1']]])
+    expect(steps[0].status).toBe('doing')
+    expect(card('t1').classList).not.toContain('kb-lifted')
+  })
+
+  it('by keyboard within a column, only the order is sent', async () => {
+    const { w, press } = mountBoard()
+    await press('t1', ' ')
+    await press('t1', 'ArrowDown')
+    await press('t1', ' ')
+    expect(w.emitted('updateStep')).toBeUndefined()
+    expect(w.emitted('reorder')).toEqual([[['t2', 't1', 'g1', 'd1']]])
+  })
+
+  it('Escape puts the card back and sends nothing', async () => {
+    const { w, column, press, live } = mountBoard()
+    await press('t2', ' ')
+    await press('t2', 'ArrowRight')
+    await press('t2', 'ArrowRight')
+    await press('t2', 'Escape')
+    expect(column('todo')).toEqual(['t1', 't2'])
+    expect(column('done')).toEqual(['d1'])
+    expect(live()).toMatch(/^Movimento cancelado/)
+    expect(w.emitted()).not.toHaveProperty('reorder')
+  })
+
+  it('a common user moves cards too, but gets no remove button and disabled weights', async () => {
+    const { w, press } = mountBoard(false)
+    expect(w.find('[aria-label="Remover"]').exists()).toBe(false)
+    await press('g1', ' ')
+    await press('g1', 'ArrowRight')
+    await press('g1', ' ')
+    expect(w.emitted('updateStep')).toEqual([['g1', { status: 'done' }]])
+  })
+
+  it('with a search only matching cards show, and nothing moves', async () => {
+    const { w, column, press } = mountBoard()
+    await w.find('input[placeholder="Buscar etapa pelo nome..."]').setValue('  ETAPA T ')
+    expect(column('todo')).toEqual(['t1', 't2'])
+    expect(column('doing')).toEqual([])
+    expect(w.findAll('.column-note').map((n) => n.text())).toEqual(['nenhuma etapa', 'nenhuma etapa'])
+    await press('t1', ' ')
+    await press('t1', 'ArrowRight')
+    await press('t1', ' ')
+    expect(column('todo')).toEqual(['t1', 't2'])
+    expect(w.emitted('reorder')).toBeUndefined()
+  })
+
+  const actions: Record<string, (card: HTMLElement) => void> = {
+    'a click on the card': (c) => c.click(),
+    'Enter on the card': (c) => c.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true })),
+    'a click on a weight dot': (c) => c.querySelector<HTMLElement>('.weight-selector button')!.click(),
+    'a click on remove': (c) => c.querySelector<HTMLElement>('[aria-label="Remover"]')!.click(),
+  }
+  it.each([
+    ['a click on the card', true],
+    ['Enter on the card', true],
+    ['a click on a weight dot', false],
+    ['a click on remove', false],
+  ])('%s opens "Editar etapa": %s', async (action, opens) => {
+    const { w, card } = mountBoard()
+    actions[action](card('t1'))
+    await settle()
+    const dialog = document.querySelector('[role="dialog"]')
+    expect(dialog !== null).toBe(opens)
+    if (opens) {
+      expect(dialog!.textContent).toContain('Editar etapa')
+      expect(dialog!.textContent).toContain('Título')
+      expect(dialog!.textContent).not.toContain('Status')
+    }
+    expect(w.emitted('removeStep')).toEqual(action === 'a click on remove' ? [['t1']] : undefined)
+  })
+
+  it('a weight dot sends the new weight only when it differs', async () => {
+    const { w, card } = mountBoard()
+    const dots = card('t1').querySelectorAll<HTMLElement>('.weight-selector button')
+    dots[1].click() // the current weight
+    dots[3].click()
+    await settle()
+    expect(w.emitted('updateStep')).toEqual([['t1', { weight: 4 }]])
+  })
+})
