@@ -1,0 +1,141 @@
+import { beforeEach, describe, expect, it } from 'vitest'
+import type { DOMWrapper, VueWrapper } from '@vue/test-utils'
+import ClientsView from './ClientsView.vue'
+import { useAuthStore } from '../../state/auth'
+import { useClientsStore } from '../../state/clients'
+import type { DataService } from '../../service/types'
+import { adminService, freshPinia, mountWithToolkit, settle, signInCommonUser } from '../testing/mount'
+
+let service: DataService
+beforeEach(async () => {
+  service = await adminService()
+})
+
+async function mountClients() {
+  const pinia = freshPinia()
+  await useAuthStore().bootstrap()
+  await useClientsStore().fetchAll()
+  const w = mountWithToolkit(ClientsView, {}, pinia)
+  await settle()
+  return w
+}
+
+const byText = (w: VueWrapper, text: string) => w.findAll('button').find((b) => b.text() === text)!
+const body = () => document.body
+const docField = () => new DOMWrapperLike(body().querySelector<HTMLInputElement>('#client-doc')!)
+const saveButton = () =>
+  Array.from(body().querySelectorAll<HTMLButtonElement>('.p-dialog button')).find((b) => b.textContent?.trim() === 'Salvar')!
+
+// Types into a real input the way a keyboard does: value, then an input event.
+class DOMWrapperLike {
+  constructor(readonly el: HTMLInputElement) {}
+  async type(text: string) {
+    this.el.value = text
+    this.el.dispatchEvent(new Event('input', { bubbles: true }))
+    await settle()
+  }
+}
+
+async function setName(text: string) {
+  const el = body().querySelector<HTMLInputElement>('#client-name')!
+  el.value = text
+  el.dispatchEvent(new Event('input', { bubbles: true }))
+  await settle()
+}
+
+describe('client dialog', () => {
+  it('masks the document on every input and allows "Salvar" only with a name and a sound document', async () => {
+    const w = await mountClients()
+    await byText(w, 'Novo cliente').trigger('click')
+    await settle()
+    expect(saveButton().disabled).toBe(true)
+    await setName('  ')
+    expect(saveButton().disabled).toBe(true)
+    await setName('Acme')
+    expect(saveButton().disabled).toBe(false)
+
+    const cases: [typed: string, shown: string, message: string | null][] = [
+      ['1', '1', 'CPF incompleto'],
+      ['1a', '1', 'CPF incompleto'],
+      ['529982247', '529.982.247', 'CPF incompleto'],
+      ['529.982.247-25', '529.982.247-25', null],
+      ['529.982.247-25x', '529.982.247-25', null],
+      ['529.982.247-24', '529.982.247-24', 'CPF inválido'],
+      ['529.982.247-251', '52.998.224/7251', 'CNPJ incompleto'],
+      ['11222333000181', '11.222.333/0001-81', null],
+      ['', '', null],
+    ]
+    for (const [typed, shown, message] of cases) {
+      await docField().type(typed)
+      expect(docField().el.value, typed).toBe(shown)
+      expect(body().querySelector('#client-doc-error')?.textContent?.trim() ?? null, typed).toBe(message)
+      expect(docField().el.getAttribute('aria-invalid') === 'true', typed).toBe(message !== null)
+      expect(saveButton().disabled, typed).toBe(message !== null)
+    }
+  })
+
+  it('creates with the masked document, then opens empty again; an edit starts from the stored client', async () => {
+    const w = await mountClients()
+    await byText(w, 'Novo cliente').trigger('click')
+    await settle()
+    await setName('Zeta Ltda')
+    await docField().type('11222333000181')
+    saveButton().click()
+    await settle()
+    expect((await service.listClients())[0]).toMatchObject({ name: 'Zeta Ltda', doc: '11.222.333/0001-81' })
+    expect(body().querySelector('.p-dialog')).toBeNull()
+    expect(w.text()).toContain('Zeta Ltda')
+
+    await byText(w, 'Novo cliente').trigger('click')
+    await settle()
+    expect(body().querySelector<HTMLInputElement>('#client-name')!.value).toBe('')
+    expect(docField().el.value).toBe('')
+  })
+
+  it('editing a client whose stored document is invalid shows the message at once', async () => {
+    await service.createClient({ name: 'Velho', doc: '123.456.789-00', email: null })
+    const w = await mountClients()
+    await w.find('button[aria-label="Editar"]').trigger('click')
+    await settle()
+    expect(body().querySelector('.p-dialog-title')?.textContent).toBe('Editar cliente')
+    expect(docField().el.value).toBe('123.456.789-00')
+    expect(body().querySelector('#client-doc-error')?.textContent?.trim()).toBe('CPF inválido')
+    expect(saveButton().disabled).toBe(true)
+    await docField().type('')
+    await setName('Novo nome')
+    saveButton().click()
+    await settle()
+    expect(await service.listClients()).toMatchObject([{ name: 'Novo nome', doc: null }])
+  })
+})
+
+describe('clients table', () => {
+  it.each([
+    [10, false],
+    [11, true],
+  ])('with %i clients the pager shows: %s', async (count, pager) => {
+    for (let i = 0; i < count; i++) await service.createClient({ name: `Cliente ${String(i).padStart(2, '0')}` })
+    const w = await mountClients()
+    expect(w.find('.p-paginator').exists()).toBe(pager)
+    expect(w.findAll('tbody tr')).toHaveLength(10)
+  })
+
+  it('shows "—" for a missing document or e-mail and the empty text without clients', async () => {
+    const empty = await mountClients()
+    expect(empty.text()).toContain('Nenhum cliente cadastrado.')
+    empty.unmount()
+    await service.createClient({ name: 'Sem nada', doc: '  ', email: '' })
+    const w = await mountClients()
+    expect(w.findAll('tbody td').map((td) => td.text())).toEqual(['Sem nada', '—', '—', ''])
+  })
+
+  it('a common user sees the table without "Novo cliente" or row actions', async () => {
+    await service.createClient({ name: 'Acme' })
+    await signInCommonUser(service)
+    const w = await mountClients()
+    expect(w.text()).toContain('Acme')
+    expect(w.findAll('button').map((b: DOMWrapper<Element>) => b.text())).not.toContain('Novo cliente')
+    expect(w.find('button[aria-label="Editar"]').exists()).toBe(false)
+    expect(w.findAll('thead th')).toHaveLength(3)
+  })
+})
