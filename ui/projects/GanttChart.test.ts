@@ -1,0 +1,160 @@
+import { afterEach, describe, expect, it, vi } from 'vitest'
+import type { Step } from '../../service/types'
+import GanttChart from './GanttChart.vue'
+import { mountWithToolkit, settle } from '../testing/mount'
+
+const step = (over: Partial<Step>): Step => ({
+  id: 's1',
+  project_id: 'p1',
+  title: 'Fundação',
+  description: null,
+  weight: 1,
+  status: 'todo',
+  position: 0,
+  start_date: '2024-03-10',
+  end_date: '2024-03-12',
+  ...over,
+})
+
+// The timeline area is 500 px wide: five days of 100 px in the worked example.
+const TRACK_PX = 500
+afterEach(() => vi.restoreAllMocks())
+
+function mountChart(steps: Step[], canEdit = true) {
+  vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockImplementation(function (this: HTMLElement) {
+    const width = this.classList.contains('row-track') ? TRACK_PX : 0
+    return { x: 0, y: 0, left: 0, top: 0, width, height: 30, right: width, bottom: 30, toJSON: () => ({}) } as DOMRect
+  })
+  const w = mountWithToolkit(GanttChart, { props: { steps, canEdit } })
+  const bar = (id = 's1') => document.querySelector<HTMLElement>(`.bar[data-step-id="${id}"]`)!
+  const pointer = async (target: EventTarget, type: string, clientX: number) => {
+    target.dispatchEvent(new PointerEvent(type, { clientX, button: 0, bubbles: true, cancelable: true }))
+    await settle()
+  }
+  /** Presses at x = 200, moves by each offset in turn, releases. */
+  const dragBy = async (target: HTMLElement, ...offsets: number[]) => {
+    await pointer(target, 'pointerdown', 200)
+    for (const dx of offsets) await pointer(window, 'pointermove', 200 + dx)
+    await pointer(window, 'pointerup', 200 + (offsets.at(-1) ?? 0))
+  }
+  const key = async (target: HTMLElement, k: string, shiftKey = false) => {
+    const event = new KeyboardEvent('keydown', { key: k, shiftKey, bubbles: true, cancelable: true })
+    target.dispatchEvent(event)
+    await settle()
+    return event
+  }
+  const editorOpen = () => document.body.textContent!.includes('Editar etapa')
+  return { w, bar, pointer, dragBy, key, editorOpen }
+}
+
+describe('GanttChart', () => {
+  it('places the worked example: bar at 20 % wide 60 %, five ticks, label and tooltip', () => {
+    const { w, bar } = mountChart([step({})])
+    expect(bar().style.left).toBe('20%')
+    expect(bar().style.width).toBe('60%')
+    expect(w.findAll('.tick-label').map((t) => t.text())).toEqual(['09/03', '10/03', '11/03', '12/03', '13/03'])
+    expect(bar().textContent!.trim()).toBe('10/03 – 12/03')
+    expect(bar().title).toBe('Fundação (10/03 – 12/03) — clique para editar, arraste para reagendar')
+    expect(bar().classList).toContain('draggable')
+  })
+
+  it.each([
+    ['the bar one day width right', 'bar', [100], { start_date: '2024-03-11', end_date: '2024-03-13' }],
+    ['the bar half a day right (halves go later)', 'bar', [50], { start_date: '2024-03-11', end_date: '2024-03-13' }],
+    ['the right handle two days left', '.handle-end', [-200], { end_date: '2024-03-10' }],
+    ['the right handle past the start', '.handle-end', [-400], { end_date: '2024-03-10' }],
+    ['the left handle one day right', '.handle-start', [100], { start_date: '2024-03-11' }],
+  ])('dragging %s sends %j once', async (_, part, offsets, patch) => {
+    const { w, bar, dragBy, editorOpen } = mountChart([step({})])
+    const target = part === 'bar' ? bar() : bar().querySelector<HTMLElement>(part)!
+    await dragBy(target, ...offsets)
+    expect(w.emitted('updateStep')).toEqual([['s1', patch]])
+    expect(editorOpen()).toBe(false)
+  })
+
+  it('shows the drag under way in the label, and sends nothing when it comes back', async () => {
+    const { w, bar, pointer, editorOpen } = mountChart([step({})])
+    await pointer(bar(), 'pointerdown', 200)
+    await pointer(window, 'pointermove', 400)
+    expect(bar().textContent!.trim()).toBe('12/03 – 14/03')
+    expect(bar().classList).toContain('dragging')
+    await pointer(window, 'pointermove', 210)
+    await pointer(window, 'pointerup', 210)
+    expect(w.emitted('updateStep')).toBeUndefined()
+    expect(editorOpen()).toBe(false)
+    expect(bar().textContent!.trim()).toBe('10/03 – 12/03')
+  })
+
+  it('a press without a move opens the editor box, again closes it, another bar switches it', async () => {
+    const steps = [step({}), step({ id: 's2', title: 'Telhado', start_date: '2024-03-11' })]
+    const { bar, dragBy, editorOpen } = mountChart(steps)
+    await dragBy(bar())
+    expect(editorOpen()).toBe(true)
+    expect(bar().classList).toContain('selected')
+    await dragBy(bar('s2'))
+    expect((document.querySelector('.editor-box input') as HTMLInputElement).value).toBe('Telhado')
+    await dragBy(bar('s2'))
+    expect(editorOpen()).toBe(false)
+  })
+
+  it("a common user's press shows the dragging style, moves nothing and toggles the box", async () => {
+    const { w, bar, pointer, editorOpen } = mountChart([step({})], false)
+    expect(bar().querySelector('.handle')).toBeNull()
+    await pointer(bar(), 'pointerdown', 200)
+    expect(bar().classList).toContain('dragging')
+    await pointer(window, 'pointermove', 500)
+    expect(bar().textContent!.trim()).toBe('10/03 – 12/03')
+    await pointer(window, 'pointerup', 500)
+    expect(w.emitted('updateStep')).toBeUndefined()
+    expect(editorOpen()).toBe(true)
+  })
+
+  it.each([
+    ['ArrowRight', false, { start_date: '2024-03-11', end_date: '2024-03-13' }],
+    ['ArrowLeft', false, { start_date: '2024-03-09', end_date: '2024-03-11' }],
+    ['ArrowRight', true, { end_date: '2024-03-13' }],
+  ])('by keyboard, %s (Shift: %s) sends %j', async (k, shift, patch) => {
+    const { w, bar, key } = mountChart([step({})])
+    const event = await key(bar(), k, shift)
+    expect(event.defaultPrevented).toBe(true)
+    expect(w.emitted('updateStep')).toEqual([['s1', patch]])
+  })
+
+  it('by keyboard, Shift+ArrowLeft never ends before the start, a common user moves nothing, Enter and Space toggle', async () => {
+    const admin = mountChart([step({ end_date: '2024-03-10' })])
+    await admin.key(admin.bar(), 'ArrowLeft', true)
+    expect(admin.w.emitted('updateStep')).toBeUndefined()
+    admin.w.unmount()
+
+    const user = mountChart([step({})], false)
+    expect((await user.key(user.bar(), 'ArrowRight')).defaultPrevented).toBe(true)
+    expect(user.w.emitted('updateStep')).toBeUndefined()
+    await user.key(user.bar(), 'Enter')
+    expect(user.editorOpen()).toBe(true)
+    await user.key(user.bar(), ' ')
+    expect(user.editorOpen()).toBe(false)
+  })
+
+  it('lists undated steps apart with their count; without dated steps shows the empty text', async () => {
+    const { w, editorOpen } = mountChart([
+      step({ id: 'a', title: 'Sem fim', end_date: null, position: 2 }),
+      step({ id: 'b', title: 'Feita', start_date: null, end_date: null, status: 'done', position: 1 }),
+    ])
+    expect(w.text()).toContain('Nenhuma etapa com datas definidas.')
+    expect(w.find('.undated-heading').text()).toBe('Sem datas2')
+    const rows = w.findAll('.undated-row')
+    expect(rows.map((r) => r.text())).toEqual(['Feita', 'Sem fim'])
+    expect(rows[0].find('.pi-check-circle').exists()).toBe(true)
+    await rows[1].trigger('click')
+    expect(editorOpen()).toBe(true)
+    expect(w.find('.editor-box').text()).toContain('Status')
+    await w.find('[aria-label="Fechar"]').trigger('click')
+    expect(editorOpen()).toBe(false)
+  })
+
+  it('a done step shows a striped bar with a check mark, whatever its dates', () => {
+    const { bar } = mountChart([step({ status: 'done', start_date: '2020-01-01', end_date: '2020-01-02' })])
+    expect([...bar().classList]).toEqual(['bar', 'bar-done', 'draggable'])
+    expect(bar().querySelector('.pi-check')).not.toBeNull()
+  })
+})
