@@ -95,6 +95,9 @@ export function createProfile(): Profile {
 
 export interface App {
   driver: WebDriver
+  // What the program wrote so far (standard output and error; GLib writes its
+  // debug lines to standard output).
+  output(): string
   // Closes the window as a user would and resolves the process's exit status.
   close(): Promise<number>
   // Ends the session; kills the program if it still runs.
@@ -116,13 +119,14 @@ let launches = 0
 export async function launchApp({ display, profile, env = {}, binary = executable }: LaunchOptions): Promise<App> {
   const port = await freePort()
   const statusFile = join(profile.dir, `exit-status-${++launches}`)
+  const logFile = join(profile.dir, `output-${launches}.log`)
   // The driver starts this wrapper, which records the program's exit status.
   // The wrapper dies with the driver and the program with the wrapper, so
   // nothing outlives a session.
   const wrapper = join(profile.dir, 'obrivo-wrapper.sh')
   writeFileSync(
     wrapper,
-    '#!/bin/sh\nexec setpriv --pdeathsig KILL -- sh -c \'setpriv --pdeathsig KILL -- "$OBRIVO_E2E_BINARY" "$@"; ' +
+    '#!/bin/sh\nexec setpriv --pdeathsig KILL -- sh -c \'setpriv --pdeathsig KILL -- "$OBRIVO_E2E_BINARY" "$@" >>"$OBRIVO_E2E_LOG" 2>&1; ' +
       'echo $? > "$OBRIVO_E2E_STATUS"\' sh "$@"\n',
   )
   chmodSync(wrapper, 0o755)
@@ -136,6 +140,7 @@ export async function launchApp({ display, profile, env = {}, binary = executabl
       XDG_CACHE_HOME: profile.cacheHome,
       OBRIVO_E2E_BINARY: binary,
       OBRIVO_E2E_STATUS: statusFile,
+      OBRIVO_E2E_LOG: logFile,
     },
   }))
   const server = `http://127.0.0.1:${port}`
@@ -169,6 +174,7 @@ export async function launchApp({ display, profile, env = {}, binary = executabl
 
   return {
     driver,
+    output: () => (existsSync(logFile) ? readFileSync(logFile, 'utf8') : ''),
     async close() {
       await driver.close()
       const status = await exitStatus()

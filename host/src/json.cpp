@@ -1,9 +1,10 @@
 #include "json.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <system_error>
 
 namespace obrivo::json {
 
@@ -254,8 +255,14 @@ class Parser {
       if (!(peek() >= '0' && peek() <= '9')) return false;
       while (peek() >= '0' && peek() <= '9') ++pos_;
     }
-    std::string text(s_.substr(start, pos_ - start));
-    out = Value::number(std::strtod(text.c_str(), nullptr));
+    // from_chars reads the C format whatever the process locale says (GTK sets
+    // it from the environment, and some locales write a decimal comma). It
+    // takes no leading '+', which the grammar above already refuses. A number
+    // beyond the range of a double is refused rather than turned into another.
+    double d = 0;
+    auto [end, error] = std::from_chars(s_.data() + start, s_.data() + pos_, d);
+    if (error != std::errc() || end != s_.data() + pos_) return false;
+    out = Value::number(d);
     return true;
   }
 };
@@ -322,9 +329,12 @@ std::string write(const Value& value) {
     case Value::Kind::Number: {
       double d = value.as_number();
       if (!std::isfinite(d)) return "null";
+      // The shortest text that reads back as the same number, in the C format
+      // whatever the process locale.
       char buf[32];
-      std::snprintf(buf, sizeof buf, "%.17g", d);
-      return buf;
+      auto [end, error] = std::to_chars(buf, buf + sizeof buf, d);
+      if (error != std::errc()) return "null";
+      return std::string(buf, end);
     }
     case Value::Kind::String: return quote(value.as_string());
     case Value::Kind::Array: {

@@ -44,7 +44,9 @@ class Value {
 
 inline constexpr std::size_t kMaxDepth = 64;
 
-// Parses one JSON text; nullopt when it is not valid JSON or nests too deeply.
+// Parses one JSON text; nullopt when it is not valid JSON, nests too deeply or
+// holds a number beyond the range of a double. Numbers are read and written in
+// JSON's own format whatever the process locale.
 std::optional<Value> parse(std::string_view text);
 
 // The JSON string literal for text. Invalid UTF-8 becomes U+FFFD; "<", U+2028

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 namespace obrivo::json {
 namespace {
 
@@ -25,7 +32,7 @@ TEST_P(InvalidJson, IsRefused) { EXPECT_FALSE(parse(GetParam())); }
 INSTANTIATE_TEST_SUITE_P(Texts, InvalidJson,
                          ::testing::Values("", "nul", "01", "1.", "-", "+1", "[1,]", "{\"a\"}", "{a:1}", "\"abc",
                                            "\"\\x\"", "\"\\u12\"", "[] []", "{\"a\":1,}", "\"tab\there\"", "1e",
-                                           "[[[[["));
+                                           "[[[[[", "1e400", "-1e400", "0,5"));
 
 TEST(Parse, BoundsNesting) {
   std::string ok = std::string(kMaxDepth, '[') + std::string(kMaxDepth, ']');
@@ -39,6 +46,52 @@ TEST(Parse, RepeatedKeysResolveToTheLast) {
   ASSERT_TRUE(v);
   EXPECT_EQ(v->find("name")->as_string(), "x");
   EXPECT_EQ(v->find("other"), nullptr);
+}
+
+// GTK sets the process locale from the environment; in Brazil (and much of the
+// world) that locale writes and reads a decimal comma.
+class CommaLocale : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::setlocale(LC_ALL, "pt_BR.UTF-8")) {
+      // Not installed system-wide: build it into a private folder.
+      dir_ = std::filesystem::temp_directory_path() / ("obrivo-locale-" + std::to_string(::getpid()));
+      std::filesystem::create_directories(dir_);
+      std::string cmd = "localedef -i pt_BR -f UTF-8 '" + (dir_ / "pt_BR.UTF-8").string() + "' >/dev/null 2>&1";
+      if (std::system(cmd.c_str()) == 0) {
+        ::setenv("LOCPATH", dir_.c_str(), 1);
+        std::setlocale(LC_ALL, "pt_BR.UTF-8");
+      }
+    }
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",") << "no comma-decimal locale (install the locales package)";
+  }
+  void TearDown() override {
+    std::setlocale(LC_ALL, "C");
+    ::unsetenv("LOCPATH");
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+TEST_F(CommaLocale, NumbersKeepTheDecimalPoint) {
+  for (auto [text, value] : {std::pair{"0.5", 0.5}, std::pair{"-1.25e-3", -0.00125}, std::pair{"1280", 1280.0}}) {
+    auto v = parse(text);
+    ASSERT_TRUE(v) << text;
+    EXPECT_EQ(v->as_number(), value) << text;
+  }
+  EXPECT_EQ(write(Value::number(0.5)), "0.5");
+  EXPECT_EQ(write(Value::array({Value::number(-2.75), Value::number(1e21)})), "[-2.75,1e+21]");
+  EXPECT_FALSE(parse("0,5"));
+}
+
+TEST(Write, NumbersReadBackExactly) {
+  for (double d : {0.1, 1.0 / 3, -0.0, 5e-324, 1.7976931348623157e308, 123456789012345678.0}) {
+    auto v = parse(write(Value::number(d)));
+    ASSERT_TRUE(v) << d;
+    EXPECT_EQ(v->as_number(), d);
+  }
 }
 
 class Quote : public ::testing::TestWithParam<std::pair<std::string, std::string>> {};

@@ -1,11 +1,16 @@
 #include "app.hpp"
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "automation.hpp"
 #include "bridge.hpp"
+#include "closing.hpp"
 #include "scheme.hpp"
+#include "shutdown.hpp"
 #include "window.hpp"
 
 
@@ -41,8 +46,6 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
 // not handle are dropped.
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
-void on_close(WebKitWebView*, gpointer window) { gtk_widget_destroy(GTK_WIDGET(window)); }
-
 // A file dropped onto the window would make the web view navigate to it and
 // leave the page; the page takes no files, so such navigations are dropped.
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
@@ -54,6 +57,31 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
   g_debug("ignoring navigation to a local file");
   webkit_policy_decision_ignore(decision);
   return TRUE;
+}
+
+// How long the end of the program waits for the engine to store what the page
+// wrote; it takes well under a second.
+constexpr std::chrono::seconds kShutdownLimit{5};
+
+double seconds_since(gint64 start) { return static_cast<double>(g_get_monotonic_time() - start) / 1e6; }
+
+// Takes the engine down in order once the window has closed: the view (its web
+// process), then the context and its website data manager, which lets the
+// network process write out local storage and end. Ending this process first
+// would take the network process down with it and lose writes the page was
+// told had succeeded.
+void shut_down(GtkWidget* window, WebKitWebContext* context, WebKitUserContentManager* content) {
+  const gint64 start = g_get_monotonic_time();
+  std::vector<pid_t> helpers = web_helper_processes();
+  gtk_widget_destroy(window);  // nothing when the window is already gone
+  g_object_unref(window);
+  g_object_unref(content);
+  g_object_unref(context);
+  std::size_t left = wait_for_processes(helpers, kShutdownLimit);
+  if (left)
+    std::fprintf(stderr, "obrivo: %zu web engine process(es) still running after %.1f s; ending anyway\n", left,
+                 seconds_since(start));
+  g_debug("shutdown: %zu engine process(es) ended in %.3f s", helpers.size() - left, seconds_since(start));
 }
 
 }  // namespace
@@ -86,23 +114,22 @@ void run_application(const AppBuilder& builder, const AppContext& ctx, const Run
 #endif
 
   GtkWidget* window = create_main_window(ctx, GTK_WIDGET(view));
+  g_object_ref(window);  // kept until the engine has shut down
   BridgeState bridge{GTK_WINDOW(window), view, &ctx.allow_list, builder.commands};
   install_bridge(content, &bridge, builder.opener, admin_password_setting());
   if (options.automation) enable_automation(context, view);
 
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
-  g_signal_connect(view, "close", G_CALLBACK(on_close), window);
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
-  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  handle_close_requests(GTK_WINDOW(window), view);
 
   webkit_web_view_load_uri(view, ctx.window.url.c_str());
   gtk_widget_show_all(window);
   gtk_widget_grab_focus(GTK_WIDGET(view));
   gtk_main();
 
-  g_object_unref(content);
-  g_object_unref(context);
+  shut_down(window, context, content);
 }
 
 }  // namespace obrivo::gtk
