@@ -5,7 +5,7 @@ SHELL := /bin/bash
 BUILD_DIR := build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all setup page host build run run-headless dev test bench package clean
+.PHONY: all setup page host build run run-headless dev test bench package clean fuzz
 
 all: build
 
@@ -34,6 +34,11 @@ dev: setup
 
 test: build package
 	@node scripts/test-all.mjs
+
+# The data service's model-based test at length: 10 000 random sequences of
+# operations (make test runs a bounded number). MODEL_RUNS=n sets another count.
+fuzz: setup
+	MODEL_RUNS=$${MODEL_RUNS:-10000} npx vitest run service/model.test.ts
 
 bench: build
 	npm run bench --silent
