@@ -43,7 +43,7 @@ int start(int argc, char** argv) {
   }
 
   try {
-    obrivo::gtk::run_application(builder, *context, options);
+    return obrivo::gtk::run_application(builder, *context, options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "obrivo: error while running the application: %s\n", e.what());
     std::abort();

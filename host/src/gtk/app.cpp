@@ -6,6 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <glib-unix.h>
+
+#include <csignal>
+#include <optional>
+
+#include "../instance_lock.hpp"
 #include "automation.hpp"
 #include "bridge.hpp"
 #include "closing.hpp"
@@ -84,14 +90,60 @@ void shut_down(GtkWidget* window, WebKitWebContext* context, WebKitUserContentMa
   g_debug("shutdown: %zu engine process(es) ended in %.3f s", helpers.size() - left, seconds_since(start));
 }
 
+std::string data_folder() {
+  char* dir = g_build_filename(g_get_user_data_dir(), std::string(kAppId).c_str(), nullptr);
+  std::string folder = dir;
+  g_free(dir);
+  return folder;
+}
+
+// A second start of the program on the same desktop session reaches this one
+// through the application's bus name: show the window.
+void on_activate(GApplication*, gpointer window) {
+  g_debug("started again: presenting the window");
+  gtk_window_present(GTK_WINDOW(window));
+}
+
+gboolean on_terminate_signal(gpointer) {
+  g_debug("asked to end: closing the window");
+  request_close();
+  return G_SOURCE_CONTINUE;
+}
+
 }  // namespace
 
-void run_application(const AppBuilder& builder, const AppContext& ctx, const RunOptions& options) {
+int run_application(const AppBuilder& builder, const AppContext& ctx, const RunOptions& options) {
   // Both parts of the window's class name the application, as its desktop entry does.
   g_set_prgname(std::string(kAppId).c_str());
   if (!gtk_init_check(nullptr, nullptr)) throw RunError("cannot open the display (is DISPLAY or WAYLAND_DISPLAY set?)");
   gdk_set_program_class(std::string(kAppId).c_str());
   g_set_application_name(std::string(kProductName).c_str());
+
+  // One copy per desktop session: a second start hands over to the first and
+  // ends. A session driven by WebDriver is its own instance.
+  GtkApplication* app = gtk_application_new(std::string(kAppId).c_str(), options.automation
+                                                                              ? G_APPLICATION_NON_UNIQUE
+                                                                              : G_APPLICATION_DEFAULT_FLAGS);
+  GError* error = nullptr;
+  if (!g_application_register(G_APPLICATION(app), nullptr, &error)) {
+    g_debug("not registered on the session bus: %s", error->message);
+    g_clear_error(&error);
+  }
+  if (g_application_get_is_remote(G_APPLICATION(app))) {
+    g_debug("already running: asking the running copy to show its window");
+    g_application_activate(G_APPLICATION(app));
+    if (GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(app)))
+      g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+    return 0;
+  }
+  // Without a session bus nothing above finds the other copy; the lock in the
+  // data folder does, whatever the session.
+  std::string lock_error;
+  std::optional<InstanceLock> lock = InstanceLock::acquire(data_folder(), &lock_error);
+  if (!lock) {
+    std::fprintf(stderr, "obrivo: %s\n", lock_error.c_str());
+    return 1;
+  }
 
   WebKitWebsiteDataManager* data = persistent_data_manager();
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
@@ -123,13 +175,22 @@ void run_application(const AppBuilder& builder, const AppContext& ctx, const Run
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   handle_close_requests(GTK_WINDOW(window), view);
+  gtk_window_set_application(GTK_WINDOW(window), app);
+  g_signal_connect(app, "activate", G_CALLBACK(on_activate), window);
+  guint sigterm = g_unix_signal_add(SIGTERM, on_terminate_signal, nullptr);
+  guint sigint = g_unix_signal_add(SIGINT, on_terminate_signal, nullptr);
 
   webkit_web_view_load_uri(view, ctx.window.url.c_str());
   gtk_widget_show_all(window);
   gtk_widget_grab_focus(GTK_WIDGET(view));
   gtk_main();
 
+  g_source_remove(sigterm);
+  g_source_remove(sigint);
   shut_down(window, context, content);
+  // The application object lives as long as the process: GLib warns when one
+  // that registered on the bus is finalized outside g_application_run.
+  return 0;
 }
 
 }  // namespace obrivo::gtk

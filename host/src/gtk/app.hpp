@@ -18,7 +18,8 @@ struct RunError : std::runtime_error {
 };
 
 // Creates the window from the context and runs the event loop until the
-// window closes.
-void run_application(const AppBuilder& builder, const AppContext& ctx, const RunOptions& options);
+// window closes; returns the process's exit status. A second start hands over
+// to the copy already running, or refuses to start on the same data.
+int run_application(const AppBuilder& builder, const AppContext& ctx, const RunOptions& options);
 
 }  // namespace obrivo::gtk

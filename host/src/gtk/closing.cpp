@@ -21,6 +21,8 @@ constexpr const char* kScriptWorld = "obrivo-close";
 constexpr guint kRoundTripLimitMs = 3000;
 
 struct Closing {
+  GtkWindow* window = nullptr;
+  WebKitWebView* view = nullptr;
   bool started = false;
   bool done = false;
   guint timer = 0;
@@ -82,9 +84,15 @@ void on_destroy(GtkWidget*, gpointer) {
 }  // namespace
 
 void handle_close_requests(GtkWindow* window, WebKitWebView* view) {
+  closing.window = window;
+  closing.view = view;
   g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), view);
   g_signal_connect(view, "close", G_CALLBACK(on_view_close), window);
   g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), nullptr);
+}
+
+void request_close() {
+  if (closing.window) begin_close(closing.window, closing.view);
 }
 
 }  // namespace obrivo::gtk

@@ -11,4 +11,7 @@ namespace obrivo::gtk {
 // close request) hides it, lets storage catch up, then quits the event loop.
 void handle_close_requests(GtkWindow* window, WebKitWebView* view);
 
+// Closes the window in the same order, as if the user had (on SIGTERM, say).
+void request_close();
+
 }  // namespace obrivo::gtk

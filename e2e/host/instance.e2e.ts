@@ -1,0 +1,117 @@
+// One copy of the program per data folder: a second start hands over to the
+// first (through the session bus) or, without a bus, says why it does not
+// start. Two copies on the same data would overwrite each other's changes.
+import { spawn, type ChildProcess } from 'node:child_process'
+import { readFileSync } from 'node:fs'
+import { join } from 'node:path'
+import { afterEach, beforeAll, describe, expect, it } from 'vitest'
+import { createProfile, executable, useTestEnvironment, type Profile } from './harness'
+
+const env = useTestEnvironment()
+const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms))
+
+interface Run {
+  child: ChildProcess
+  output: () => string
+  exited: Promise<number | null>
+}
+
+const started: ChildProcess[] = []
+
+function start(profile: Profile, bus: string): Run {
+  let output = ''
+  const child = spawn('setpriv', ['--pdeathsig', 'KILL', '--', executable], {
+    stdio: ['ignore', 'pipe', 'pipe'],
+    env: {
+      ...process.env,
+      DISPLAY: env.display.name,
+      XDG_DATA_HOME: profile.dataHome,
+      XDG_CACHE_HOME: profile.cacheHome,
+      DBUS_SESSION_BUS_ADDRESS: bus,
+      G_MESSAGES_DEBUG: 'obrivo',
+    },
+  })
+  started.push(child)
+  child.stdout!.on('data', (d: Buffer) => (output += d.toString()))
+  child.stderr!.on('data', (d: Buffer) => (output += d.toString()))
+  const exited = new Promise<number | null>((done) => child.once('exit', (code) => done(code)))
+  return { child, output: () => output, exited }
+}
+
+async function waitForOutput(run: Run, pattern: RegExp, timeoutMs = 20_000) {
+  const end = Date.now() + timeoutMs
+  while (!pattern.test(run.output())) {
+    if (Date.now() > end) throw new Error(`timed out waiting for ${pattern}; output:\n${run.output()}`)
+    await sleep(100)
+  }
+}
+
+// Ends a copy the way a desktop session does (SIGTERM) and resolves its status.
+async function stop(run: Run): Promise<number | null> {
+  run.child.kill('SIGTERM')
+  return run.exited
+}
+
+afterEach(() => {
+  for (const child of started.splice(0)) if (child.exitCode === null && child.signalCode === null) child.kill('SIGKILL')
+})
+
+describe('on a desktop session bus', () => {
+  let bus = ''
+  beforeAll(async () => {
+    // A private session bus, so that no other program's bus takes part.
+    const daemon = spawn('setpriv', ['--pdeathsig', 'KILL', '--', 'dbus-daemon', '--session', '--nofork', '--print-address=1'], {
+      stdio: ['ignore', 'pipe', 'ignore'],
+    })
+    started.push(daemon)
+    let text = ''
+    daemon.stdout!.on('data', (d: Buffer) => (text += d.toString()))
+    const end = Date.now() + 10_000
+    while (!text.includes('\n') && Date.now() < end) await sleep(50)
+    bus = text.trim()
+    expect(bus).toMatch(/^unix:/)
+    return () => void daemon.kill('SIGKILL')
+  })
+
+  it('a second start shows the first window and ends with status 0', async () => {
+    const first = start(env.profile, bus)
+    await waitForOutput(first, /load finished/)
+    const second = start(env.profile, bus)
+    expect(await second.exited).toBe(0)
+    await waitForOutput(first, /started again: presenting the window/)
+    expect(first.child.exitCode).toBeNull()
+    expect(await stop(first)).toBe(0)
+  })
+})
+
+describe('without a session bus', () => {
+  const noBus = 'unix:path=/nonexistent/obrivo-e2e-bus'
+
+  it('a second copy on the same data says why it does not start and ends non-zero; the first runs on', async () => {
+    const first = start(env.profile, noBus)
+    await waitForOutput(first, /load finished/)
+    const second = start(env.profile, noBus)
+    const status = await second.exited
+    expect(status).not.toBe(0)
+    const lockFolder = join(env.profile.dataHome, 'com.lunavec.quadrilo')
+    expect(second.output()).toContain(`another copy of Obrivo is already running with the data in ${lockFolder}`)
+    expect(first.child.exitCode).toBeNull()
+
+    // A copy on other data is not held back.
+    const other = createProfile()
+    try {
+      const third = start(other, noBus)
+      await waitForOutput(third, /load finished/)
+      expect(await stop(third)).toBe(0)
+    } finally {
+      other.remove()
+    }
+    expect(await stop(first)).toBe(0)
+
+    // Once the first has ended, the data folder is free again.
+    const again = start(env.profile, noBus)
+    await waitForOutput(again, /load finished/)
+    expect(await stop(again)).toBe(0)
+    expect(readFileSync(join(lockFolder, 'instance.lock'), 'utf8')).toBe('')
+  })
+})
