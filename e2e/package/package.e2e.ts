@@ -100,8 +100,11 @@ describe.runIf(isRoot)('the installed program', () => {
   })
 
   it('opens its window under the desktop entry\'s window class and draws the page', async () => {
-    const env = { ...process.env, DISPLAY: display.name, XDG_DATA_HOME: profile.dataHome, XDG_CACHE_HOME: profile.cacheHome }
+    // A profile of its own: the program keeps its data folder to itself while it runs.
+    const own = createProfile()
+    const env = { ...process.env, DISPLAY: display.name, XDG_DATA_HOME: own.dataHome, XDG_CACHE_HOME: own.cacheHome }
     const program: ChildProcess = spawn('setpriv', ['--pdeathsig', 'KILL', '--', installed], { env, stdio: 'ignore' })
+    const ended = new Promise((done) => program.once('exit', done))
     try {
       const xenv = { DISPLAY: display.name }
       let window = ''
@@ -128,6 +131,8 @@ describe.runIf(isRoot)('the installed program', () => {
       expect(violet).toBeGreaterThanOrEqual(200)
     } finally {
       program.kill('SIGTERM')
+      await ended
+      own.remove()
     }
   })
 
