@@ -4,7 +4,7 @@ import ClientsView from './ClientsView.vue'
 import { useAuthStore } from '../../state/auth'
 import { useClientsStore } from '../../state/clients'
 import type { DataService } from '../../service/types'
-import { adminService, freshPinia, mountWithToolkit, settle, signInCommonUser } from '../testing/mount'
+import { adminService, confirmButton, freshPinia, mountScreen, settle, signInCommonUser, toastTexts } from '../testing/mount'
 
 let service: DataService
 beforeEach(async () => {
@@ -15,7 +15,7 @@ async function mountClients() {
   const pinia = freshPinia()
   await useAuthStore().bootstrap()
   await useClientsStore().fetchAll()
-  const w = mountWithToolkit(ClientsView, {}, pinia)
+  const w = mountScreen(ClientsView, pinia)
   await settle()
   return w
 }
@@ -110,6 +110,27 @@ describe('client dialog', () => {
 })
 
 describe('clients table', () => {
+  it('deletes a client only once confirmed, naming it, and its project loses the link', async () => {
+    const client = await service.createClient({ name: 'Acme' })
+    const project = await service.createProject({ name: 'Site', client_id: client.id, steps: [] })
+    const w = await mountClients()
+    await w.find('button[aria-label="Excluir"]').trigger('click')
+    await settle()
+    expect(document.querySelector('.p-confirmdialog')?.textContent).toContain(
+      'Excluir o cliente "Acme"? Projetos vinculados ficarão sem cliente.',
+    )
+    confirmButton('Cancelar')!.click()
+    await settle()
+    expect(await service.listClients()).toHaveLength(1)
+    await w.find('button[aria-label="Excluir"]').trigger('click')
+    await settle()
+    confirmButton('Excluir')!.click()
+    await settle()
+    expect(toastTexts()).toEqual(['Cliente excluído'])
+    expect(w.text()).toContain('Nenhum cliente cadastrado.')
+    expect((await service.getProject(project.id)).client_id).toBeNull()
+  })
+
   it.each([
     [10, false],
     [11, true],

@@ -7,7 +7,9 @@ import { createPinia, setActivePinia, type Pinia } from 'pinia'
 import PrimeVue from 'primevue/config'
 import ToastService from 'primevue/toastservice'
 import ConfirmationService from 'primevue/confirmationservice'
-import type { Component } from 'vue'
+import { defineComponent, h, type Component } from 'vue'
+import Toast from 'primevue/toast'
+import ConfirmDialog from 'primevue/confirmdialog'
 import { ptBR } from '../shell/locale'
 import { setDataService } from '../../service/shared'
 import { ADMIN_PASSWORD, makeService, signInAdmin } from '../../service/test-support'
@@ -75,3 +77,19 @@ export function attributesHolding(text: string): string[] {
   }
   return found
 }
+
+/**
+ * A screen mounted beside the shell's toast area and confirmation dialog, as
+ * the app shows it, so its toasts and delete questions can be read and answered.
+ */
+export function mountScreen<C extends Component>(screen: C, pinia: Pinia = freshPinia()) {
+  const Host = defineComponent({ render: () => [h(screen), h(Toast), h(ConfirmDialog)] })
+  return mountWithToolkit(Host, {}, pinia)
+}
+
+/** The texts of the toasts shown, summary and detail run together. */
+export const toastTexts = () => [...document.querySelectorAll('.p-toast-message')].map((t) => t.textContent?.trim())
+
+/** A button of the open confirmation dialog, by its label ("Excluir", "Cancelar"). */
+export const confirmButton = (label: string) =>
+  [...document.querySelectorAll<HTMLButtonElement>('.p-confirmdialog button')].find((b) => b.textContent?.trim() === label)
