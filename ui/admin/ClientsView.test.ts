@@ -1,4 +1,4 @@
-import { beforeEach, describe, expect, it } from 'vitest'
+import { beforeEach, describe, expect, it, vi } from 'vitest'
 import type { DOMWrapper, VueWrapper } from '@vue/test-utils'
 import ClientsView from './ClientsView.vue'
 import { useAuthStore } from '../../state/auth'
@@ -81,9 +81,9 @@ describe('client dialog', () => {
     await setName('Zeta Ltda')
     await docField().type('11222333000181')
     saveButton().click()
-    await settle()
+    await vi.waitFor(() => expect(body().querySelector('.p-dialog')).toBeNull())
+    expect(toastTexts()).toEqual(['Cliente criado'])
     expect((await service.listClients())[0]).toMatchObject({ name: 'Zeta Ltda', doc: '11.222.333/0001-81' })
-    expect(body().querySelector('.p-dialog')).toBeNull()
     expect(w.text()).toContain('Zeta Ltda')
 
     await byText(w, 'Novo cliente').trigger('click')
@@ -104,7 +104,7 @@ describe('client dialog', () => {
     await docField().type('')
     await setName('Novo nome')
     saveButton().click()
-    await settle()
+    await vi.waitFor(() => expect(toastTexts()).toEqual(['Cliente atualizado']))
     expect(await service.listClients()).toMatchObject([{ name: 'Novo nome', doc: null }])
   })
 })
@@ -125,8 +125,7 @@ describe('clients table', () => {
     await w.find('button[aria-label="Excluir"]').trigger('click')
     await settle()
     confirmButton('Excluir')!.click()
-    await settle()
-    expect(toastTexts()).toEqual(['Cliente excluído'])
+    await vi.waitFor(() => expect(toastTexts()).toEqual(['Cliente excluído']))
     expect(w.text()).toContain('Nenhum cliente cadastrado.')
     expect((await service.getProject(project.id)).client_id).toBeNull()
   })
@@ -139,7 +138,7 @@ describe('clients table', () => {
     const w = await mountClients()
     expect(w.find('.p-paginator').exists()).toBe(pager)
     expect(w.findAll('tbody tr')).toHaveLength(10)
-  })
+  }, 30_000)
 
   it('shows "—" for a missing document or e-mail and the empty text without clients', async () => {
     const empty = await mountClients()

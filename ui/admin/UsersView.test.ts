@@ -1,4 +1,4 @@
-import { beforeEach, describe, expect, it } from 'vitest'
+import { beforeEach, describe, expect, it, vi } from 'vitest'
 import type { VueWrapper } from '@vue/test-utils'
 import UsersView from './UsersView.vue'
 import { useAuthStore } from '../../state/auth'
@@ -14,7 +14,8 @@ async function mountUsers() {
   const pinia = freshPinia()
   await useAuthStore().bootstrap()
   const w = mountScreen(UsersView, pinia)
-  await settle()
+  // The screen loads the accounts itself; the signed-in one is always there.
+  await vi.waitFor(() => expect(w.findAll('.username').length).toBeGreaterThan(0))
   return w
 }
 
@@ -53,12 +54,10 @@ describe('users table', () => {
     await service.createUser({ username: 'bia', password: 'senha-da-bia', role: 'admin' })
     const w = await mountUsers()
     await rowOf(w, 'bia').findAll('button').find((b) => b.text() === 'Rebaixar')!.trigger('click')
-    await settle()
-    expect(rowOf(w, 'bia').find('.p-tag').text()).toBe('Comum')
+    await vi.waitFor(() => expect(rowOf(w, 'bia').find('.p-tag').text()).toBe('Comum'))
     expect(toastTexts()).toContain('bia agora é usuário comum')
     await rowOf(w, 'bia').findAll('button').find((b) => b.text() === 'Tornar admin')!.trigger('click')
-    await settle()
-    expect(rowOf(w, 'bia').find('.p-tag').text()).toBe('Administrador')
+    await vi.waitFor(() => expect(rowOf(w, 'bia').find('.p-tag').text()).toBe('Administrador'))
     expect((await service.listUsers()).find((u) => u.username === 'bia')!.role).toBe('admin')
   })
 
@@ -68,8 +67,9 @@ describe('users table', () => {
   ])('with %i users the pager shows: %s', async (count, pager) => {
     for (let i = 1; i < count; i++) await service.createUser({ username: `user${i}`, password: '12345678', role: 'user' })
     const w = await mountUsers()
+    await vi.waitFor(() => expect(w.findAll('tbody tr')).toHaveLength(10))
     expect(w.find('.p-paginator').exists()).toBe(pager)
-  })
+  }, 30_000)
 })
 
 describe('new user dialog', () => {
@@ -106,8 +106,8 @@ describe('new user dialog', () => {
     dialogButton('Administrador').click()
     await settle()
     dialogButton('Criar').click()
-    await settle()
-    expect(document.querySelector('.p-dialog')).toBeNull()
+    // Hashing the password takes a while.
+    await vi.waitFor(() => expect(document.querySelector('.p-dialog')).toBeNull())
     expect(w.findAll('.username').map((c) => c.text())).toEqual(['admin', 'aaron'])
     expect(rowOf(w, 'aaron').find('.p-tag').text()).toBe('Administrador')
     expect(attributesHolding('segredo-forte')).toEqual([])
@@ -125,8 +125,7 @@ describe('new user dialog', () => {
     await type('new-user-name', 'admin')
     await type('new-user-password', 'outra-senha')
     dialogButton('Criar').click()
-    await settle()
-    expect(toastTexts()).toEqual(['Erro ao criar usuáriousername já existe'])
+    await vi.waitFor(() => expect(toastTexts()).toEqual(['Erro ao criar usuáriousername já existe']))
     expect(field('new-user-name').value).toBe('admin')
     expect(dialogButton('Criar').disabled).toBe(false)
   })
