@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import { createProfile, invoke, launchApp, screen, startDisplay, type App, type Display, type Profile } from './harness'
+import { createProfile, invoke, launchApp, screen, startDisplay, type App, type Display, type InvokeResult, type Profile } from './harness'
 
 let display: Display
 let profile: Profile
@@ -111,16 +111,38 @@ describe('commands from the page', () => {
     expect(size).toEqual({ ok: true, value: { width: 1280, height: 800 } })
   })
 
-  it('answers malformed messages posted straight to the handler with an error', async () => {
+  it('answers every malformed message with an error, one nested 100 000 deep included', async () => {
     const replies = await app.driver.executeAsyncScript<string[]>(
       `const done = arguments[0];
-       const h = window.webkit.messageHandlers.obrivo;
-       Promise.all([h.postMessage(42), h.postMessage('{"command":'), h.postMessage({ command: ['greet'] }),
-                    h.postMessage('x'.repeat(2 * 1024 * 1024))].map((p) => p.then(String, (e) => 'rejected: ' + e)))
-         .then(done)`,
+       let next = 0;
+       const raw = (text) => new Promise((resolve) => {
+         const id = 'raw' + ++next;
+         const onReply = (e) => {
+           if (!e.detail.startsWith(id + '\\n')) return;
+           document.removeEventListener('obrivo:reply', onReply);
+           resolve(e.detail.slice(id.length + 1));
+         };
+         document.addEventListener('obrivo:reply', onReply);
+         document.dispatchEvent(new CustomEvent('obrivo:request', { detail: id + '\\n' + text, cancelable: true }));
+       });
+       const deep = '{"command":"greet","args":{"name":' + '['.repeat(100000) + ']'.repeat(100000) + '}}';
+       Promise.all(['42', '{"command":', '{"command":["greet"]}', 'x'.repeat(2 * 1024 * 1024), deep].map(raw)).then(done)`,
     )
+    expect(replies).toHaveLength(5)
     for (const reply of replies) expect(JSON.parse(reply)).toMatchObject({ ok: false })
+    expect(JSON.parse(replies[4]).error).toMatch(/malformed message/)
     expect((await invoke(app.driver, 'greet', { name: 'still here' })).ok).toBe(true)
+  })
+
+  it('rejects arguments nested too deeply to send with an Error', async () => {
+    const r = await app.driver.executeAsyncScript<InvokeResult>(
+      `const done = arguments[0];
+       let deep = [];
+       for (let i = 0; i < 100000; i++) deep = [deep];
+       window.__OBRIVO__.invoke('greet', { name: deep })
+         .then((value) => done({ ok: true, value }), (e) => done({ ok: false, isError: e instanceof Error, message: String(e.message) }))`,
+    )
+    expect(r).toMatchObject({ ok: false, isError: true })
   })
 })
 

@@ -4,12 +4,38 @@
 
 namespace obrivo {
 
-std::string bridge_script(const std::optional<std::string>& admin_password) {
-  std::string script = R"JS((() => {
-  const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.)JS";
-  script += kBridgeHandler;
-  script += R"JS(;
-  const toError = (e) => (e instanceof Error ? e : new Error(String(e && e.message ? e.message : e)));
+namespace {
+
+// True in the script only on a document of the page's own origin.
+std::string origin_guard(std::string_view origin) {
+  return "  if (location.protocol + '//' + location.host !== " + json::quote(origin) + ") return;\n";
+}
+
+}  // namespace
+
+std::string bridge_script(const std::optional<std::string>& admin_password, std::string_view origin) {
+  std::string script = "(() => {\n" + origin_guard(origin);
+  script += R"JS(  const toError = (e) => (e instanceof Error ? e : new Error(String(e && e.message ? e.message : e)));
+  const pending = new Map();
+  let lastId = 0;
+  document.addEventListener(')JS";
+  script += kReplyEvent;
+  script += R"JS(', (event) => {
+    if (typeof event.detail !== 'string') return;
+    const cut = event.detail.indexOf('\n');
+    const call = pending.get(event.detail.slice(0, cut));
+    if (!call) return;
+    pending.delete(event.detail.slice(0, cut));
+    let reply;
+    try {
+      reply = JSON.parse(event.detail.slice(cut + 1));
+    } catch (e) {
+      call.reject(new Error('malformed reply from the host'));
+      return;
+    }
+    if (reply.ok) call.resolve(reply.value);
+    else call.reject(new Error(reply.error));
+  });
   const invoke = (command, args = {}) => {
     let message;
     try {
@@ -17,19 +43,50 @@ std::string bridge_script(const std::optional<std::string>& admin_password) {
     } catch (e) {
       return Promise.reject(new Error(`invalid arguments for command \`${command}\`: ${toError(e).message}`));
     }
-    if (!handler) return Promise.reject(new Error('the host bridge is not available'));
-    return handler.postMessage(message).then((text) => {
-      const reply = JSON.parse(text);
-      if (!reply.ok) throw new Error(reply.error);
-      return reply.value;
-    }, (e) => {
-      throw toError(e);
+    const id = String(++lastId);
+    return new Promise((resolve, reject) => {
+      pending.set(id, { resolve, reject });
+      const request = new CustomEvent(')JS";
+  script += kRequestEvent;
+  script += R"JS(', { detail: id + '\n' + message, cancelable: true });
+      // The host's side of the bridge takes the request by cancelling it.
+      if (document.dispatchEvent(request)) {
+        pending.delete(id);
+        reject(new Error('the host bridge is not available'));
+      }
     });
   };
   const bridge = { invoke };
 )JS";
   if (admin_password) script += "  bridge.adminPassword = " + json::quote(*admin_password) + ";\n";
   script += R"JS(  Object.defineProperty(window, '__OBRIVO__', { value: Object.freeze(bridge), configurable: false, writable: false });
+})();
+)JS";
+  return script;
+}
+
+std::string relay_script(std::string_view origin) {
+  std::string script = "(() => {\n" + origin_guard(origin);
+  script += "  const handler = window.webkit.messageHandlers.";
+  script += kBridgeHandler;
+  script += R"JS(;
+  const answer = (id, text) =>
+    document.dispatchEvent(new CustomEvent(')JS";
+  script += kReplyEvent;
+  script += R"JS(', { detail: id + '\n' + text }));
+  document.addEventListener(')JS";
+  script += kRequestEvent;
+  script += R"JS(', (event) => {
+    if (typeof event.detail !== 'string') return;
+    const cut = event.detail.indexOf('\n');
+    if (cut < 0) return;
+    event.preventDefault();
+    const id = event.detail.slice(0, cut);
+    handler.postMessage(event.detail.slice(cut + 1)).then(
+      (text) => answer(id, String(text)),
+      (e) => answer(id, JSON.stringify({ ok: false, error: String(e && e.message ? e.message : e) })),
+    );
+  });
 })();
 )JS";
   return script;

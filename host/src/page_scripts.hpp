@@ -7,12 +7,25 @@
 
 namespace obrivo {
 
-// The name of the script message handler the bridge posts to.
+// The name of the script message handler the bridge posts to. It lives in a
+// script world of its own, which only the relay script below runs in: frames
+// and pages of other origins never see it.
 inline constexpr std::string_view kBridgeHandler = "obrivo";
+inline constexpr std::string_view kBridgeWorld = "obrivo-bridge";
 
-// Defines window.__OBRIVO__.invoke(command, args = {}) -> Promise, and
-// window.__OBRIVO__.adminPassword when a password is given.
-std::string bridge_script(const std::optional<std::string>& admin_password);
+// The document events that carry a request ("<id>\n<message>") from the page
+// to the relay and its reply ("<id>\n<reply>") back.
+inline constexpr std::string_view kRequestEvent = "obrivo:request";
+inline constexpr std::string_view kReplyEvent = "obrivo:reply";
+
+// For the page's own world: defines window.__OBRIVO__.invoke(command, args =
+// {}) -> Promise, and window.__OBRIVO__.adminPassword when a password is given;
+// only on a document of the page's origin.
+std::string bridge_script(const std::optional<std::string>& admin_password, std::string_view origin);
+
+// For the bridge's world: hands the page's requests to the message handler and
+// its replies back; only on a document of the page's origin.
+std::string relay_script(std::string_view origin);
 
 // Hands clicks on links meant for a new window (target "_blank", or Ctrl or
 // Shift held) with a web, mail or telephone address to the opener.

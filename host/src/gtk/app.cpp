@@ -12,9 +12,11 @@
 #include <optional>
 
 #include "../instance_lock.hpp"
+#include "../page_origin.hpp"
 #include "automation.hpp"
 #include "bridge.hpp"
 #include "closing.hpp"
+#include "opener.hpp"
 #include "scheme.hpp"
 #include "shutdown.hpp"
 #include "window.hpp"
@@ -52,15 +54,26 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
 // not handle are dropped.
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
-// A file dropped onto the window would make the web view navigate to it and
-// leave the page; the page takes no files, so such navigations are dropped.
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+// The window shows only the page's own origin. A link the user follows to the
+// web, mail or telephone goes to the system's application; every other
+// navigation elsewhere (a page script's, a dropped file's, a frame's) is
+// dropped, so no other origin ever runs in the window.
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer origin) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
   WebKitNavigationAction* action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  if (!uri || !g_str_has_prefix(uri, "file:")) return FALSE;
-  g_debug("ignoring navigation to a local file");
+  bool followed_link = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED &&
+                       webkit_navigation_action_is_user_gesture(action);
+  switch (navigation_for(uri ? uri : "", *static_cast<const std::string*>(origin), followed_link)) {
+    case Navigation::Allow: return FALSE;
+    case Navigation::OpenOutside:
+      g_debug("handing a followed link to the system");
+      if (auto failure = open_with_system(uri)) g_warning("cannot open a link: %s", failure->c_str());
+      break;
+    case Navigation::Ignore: g_debug("ignoring a navigation away from the page"); break;
+  }
   webkit_policy_decision_ignore(decision);
   return TRUE;
 }
@@ -167,13 +180,13 @@ int run_application(const AppBuilder& builder, const AppContext& ctx, const RunO
 
   GtkWidget* window = create_main_window(ctx, GTK_WIDGET(view));
   g_object_ref(window);  // kept until the engine has shut down
-  BridgeState bridge{GTK_WINDOW(window), view, &ctx.allow_list, builder.commands};
+  BridgeState bridge{GTK_WINDOW(window), view, &ctx.allow_list, builder.commands, origin_of(ctx.window.url)};
   install_bridge(content, &bridge, builder.opener, admin_password_setting());
   if (options.automation) enable_automation(context, view);
 
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
-  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &bridge.origin);
   handle_close_requests(GTK_WINDOW(window), view);
   gtk_window_set_application(GTK_WINDOW(window), app);
   g_signal_connect(app, "activate", G_CALLBACK(on_activate), window);

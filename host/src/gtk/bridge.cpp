@@ -1,5 +1,6 @@
 #include "bridge.hpp"
 
+#include "../page_origin.hpp"
 #include "../page_scripts.hpp"
 #include "opener.hpp"
 
@@ -27,37 +28,46 @@ class GtkShell final : public Shell {
   const BridgeState& state_;
 };
 
-// The message as text: the bridge script sends a JSON string; anything else a
-// page may post is read as JSON too, and gets a proper error when malformed.
-std::string message_text(JSCValue* value) {
-  if (jsc_value_is_string(value)) {
-    char* s = jsc_value_to_string(value);
-    std::string text = s ? s : "";
-    g_free(s);
-    return text;
-  }
-  char* s = jsc_value_to_json(value, 0);
-  std::string text = s ? s : "null";
+std::string reply_text(WebKitWebView* view, JSCValue* value, const BridgeState& state) {
+  // Only the relay script posts here, and only on the page's own documents;
+  // the address shown is checked too, should a message arrive as it changes.
+  const char* uri = webkit_web_view_get_uri(view);
+  if (!uri || origin_of(uri) != state.origin)
+    return Reply::error("commands are only taken from the page " + state.origin).to_json();
+  if (!jsc_value_is_string(value)) return Reply::error("malformed message: expected a JSON text").to_json();
+  char* s = jsc_value_to_string(value);
+  std::string text = s ? s : "";
   g_free(s);
-  return text;
+  GtkShell shell(state);
+  Reply result = handle_message(text, *state.allow, shell, state.app);
+  if (!result.ok) g_debug("command refused: %.200s", result.payload.c_str());
+  return result.to_json();
 }
 
+// Every message gets an answer, an error included.
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer user_data) {
   auto* state = static_cast<BridgeState*>(user_data);
-  GtkShell shell(*state);
-  Reply result = handle_message(message_text(value), *state->allow, shell, state->app);
-  if (!result.ok) g_debug("command refused: %s", result.payload.c_str());
-  std::string text = result.to_json();
+  std::string text = reply_text(state->view, value, *state);
   JSCValue* answer = jsc_value_new_string(jsc_value_get_context(value), text.c_str());
   webkit_script_message_reply_return_value(reply, answer);
   g_object_unref(answer);
   return TRUE;
 }
 
-void add_script(WebKitUserContentManager* manager, const std::string& source) {
+// A script for the top frame's documents of the page's origin only.
+void add_script(WebKitUserContentManager* manager, const std::string& source, const std::string& origin,
+                const char* world) {
+  // The pattern has no port; the scripts check the whole origin themselves.
+  std::string host_pattern = origin;
+  if (auto colon = host_pattern.find(':', host_pattern.find("://") + 3); colon != std::string::npos)
+    host_pattern.erase(colon);
+  std::string pattern = host_pattern + "/*";
+  const char* allow[] = {pattern.c_str(), nullptr};
   WebKitUserScript* script =
-      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+      world ? webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world, allow, nullptr)
+            : webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
   webkit_user_content_manager_add_script(manager, script);
   webkit_user_script_unref(script);
 }
@@ -67,10 +77,12 @@ void add_script(WebKitUserContentManager* manager, const std::string& source) {
 void install_bridge(WebKitUserContentManager* manager, BridgeState* state, bool opener,
                     const std::optional<std::string>& admin_password) {
   const std::string handler(kBridgeHandler);
+  const std::string world(kBridgeWorld);
   g_signal_connect(manager, ("script-message-with-reply-received::" + handler).c_str(), G_CALLBACK(on_message), state);
-  webkit_user_content_manager_register_script_message_handler_with_reply(manager, handler.c_str(), nullptr);
-  add_script(manager, bridge_script(admin_password));
-  if (opener) add_script(manager, link_click_script());
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager, handler.c_str(), world.c_str());
+  add_script(manager, relay_script(state->origin), state->origin, world.c_str());
+  add_script(manager, bridge_script(admin_password, state->origin), state->origin, nullptr);
+  if (opener) add_script(manager, link_click_script(), state->origin, nullptr);
 }
 
 }  // namespace obrivo::gtk

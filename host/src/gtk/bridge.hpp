@@ -16,6 +16,7 @@ struct BridgeState {
   WebKitWebView* view = nullptr;
   const AllowList* allow = nullptr;
   AppCommandHandler app = nullptr;
+  std::string origin;  // the page's origin: the only one the bridge serves
 };
 
 // Adds the document-start scripts and the message handler to the manager.
