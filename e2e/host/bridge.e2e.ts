@@ -60,7 +60,7 @@ describe('frames in the page', () => {
     expect(await invoke(app.driver, 'app:name')).toEqual({ ok: true, value: 'Obrivo' })
   })
 
-  it.each([
+  it.each<{ kind: string; attributes: Record<string, string> }>([
     { kind: 'a sandboxed frame', attributes: { sandbox: 'allow-scripts', srcdoc: probe } },
     { kind: 'a data: frame', attributes: { src: `data:text/html,${encodeURIComponent(probe)}` } },
   ])('$kind sees neither the handler nor the bridge, nor the page', async ({ attributes }) => {
