@@ -1,0 +1,35 @@
+import { describe, expect, it } from 'vitest'
+import { byPosition, firstRowAfter, pageRows, stepBlocks } from './stepRows'
+
+const s = (title: string, position: number, status: 'todo' | 'doing' | 'done' = 'todo') => ({ title, position, status })
+
+describe('step list rules', () => {
+  it('orders by position, keeping the given order of equal positions', () => {
+    expect(byPosition([s('c', 2), s('a', 0), s('b1', 1), s('b2', 1)]).map((x) => x.title)).toEqual(['a', 'b1', 'b2', 'c'])
+  })
+
+  it.each([
+    ['no search', '', ['Briefing', 'Layout'], ['Entrega', 'Revisão']],
+    ['a case-insensitive search with spaces around', '  LAY ', ['Layout'], []],
+    ['a search matching only completed steps', 'rev', [], ['Revisão']],
+    ['a search matching nothing', 'xyz', [], []],
+  ])('%s', (_, search, pending, completed) => {
+    const steps = [s('Revisão', 3, 'done'), s('Layout', 1, 'doing'), s('Briefing', 0), s('Entrega', 2, 'done')]
+    const blocks = stepBlocks(steps, search)
+    expect(blocks.pendingMatches.map((x) => x.title)).toEqual(pending)
+    expect(blocks.completedMatches.map((x) => x.title)).toEqual(completed)
+    expect(blocks.completed).toHaveLength(2)
+  })
+
+  it('pages by six', () => {
+    const rows = Array.from({ length: 7 }, (_, i) => i)
+    expect(pageRows(rows, 0)).toEqual([0, 1, 2, 3, 4, 5])
+    expect(pageRows(rows, 6)).toEqual([6])
+  })
+
+  it.each([
+    ['still inside the list', 6, 8, 6],
+    ['past the end: back to the first page, not the last', 6, 6, 0],
+    ['no rows left', 0, 0, 0],
+  ])('first row when %s', (_, first, count, expected) => expect(firstRowAfter(first, count)).toBe(expected))
+})

@@ -1,0 +1,47 @@
+// The step list's rules: search, order by position, pending and completed
+// blocks, pages of six and where the page starts after a change.
+import type { Step } from '../../service/types'
+
+export const STEP_PAGE_SIZE = 6
+
+/** The search as matched: trimmed and lower-cased. */
+export function stepQuery(search: string): string {
+  return search.trim().toLowerCase()
+}
+
+export function matchesQuery(step: Pick<Step, 'title'>, query: string): boolean {
+  return query === '' || step.title.toLowerCase().includes(query)
+}
+
+/** A copy ordered by position; equal positions keep their given order. */
+export function byPosition<T extends Pick<Step, 'position'>>(steps: readonly T[]): T[] {
+  return [...steps].sort((a, b) => a.position - b.position)
+}
+
+export interface StepBlocks<T> {
+  /** Completed steps before the search: the block shows while there are any. */
+  completed: T[]
+  pendingMatches: T[]
+  completedMatches: T[]
+}
+
+export function stepBlocks<T extends Pick<Step, 'position' | 'status' | 'title'>>(steps: readonly T[], search: string): StepBlocks<T> {
+  const query = stepQuery(search)
+  const sorted = byPosition(steps)
+  const pending = sorted.filter((s) => s.status !== 'done')
+  const completed = sorted.filter((s) => s.status === 'done')
+  return {
+    completed,
+    pendingMatches: pending.filter((s) => matchesQuery(s, query)),
+    completedMatches: completed.filter((s) => matchesQuery(s, query)),
+  }
+}
+
+export function pageRows<T>(rows: readonly T[], first: number): T[] {
+  return rows.slice(first, first + STEP_PAGE_SIZE)
+}
+
+/** The first row once the number of pending matches changed: back to the first page when past the end. */
+export function firstRowAfter(first: number, pendingCount: number): number {
+  return first >= pendingCount ? 0 : first
+}
