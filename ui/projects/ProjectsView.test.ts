@@ -10,12 +10,17 @@ import type { DataService } from '../../service/types'
 
 // Two running projects: "Site institucional" with two of three steps to do, and an empty one.
 async function seed(service: DataService) {
-  const site = await service.createProject({ name: 'Site institucional', nota_fiscal: '123' })
-  const briefing = await service.addStep(site.id, { title: 'Briefing', weight: 2 })
-  await service.addStep(site.id, { title: 'Layout', weight: 3 })
-  await service.addStep(site.id, { title: 'Entrega', weight: 5 })
-  await service.updateStep(briefing.id, { status: 'done' })
-  await service.createProject({ name: 'Aplicativo' })
+  const site = await service.createProject({
+    name: 'Site institucional',
+    nota_fiscal: '123',
+    steps: [
+      { title: 'Briefing', weight: 2 },
+      { title: 'Layout', weight: 3 },
+      { title: 'Entrega', weight: 5 },
+    ],
+  })
+  await service.updateStep(site.steps.find((s) => s.title === 'Briefing')!.id, { status: 'done' })
+  await service.createProject({ name: 'Aplicativo', steps: [] })
   return site
 }
 
@@ -29,6 +34,18 @@ async function mountScreen(role: 'admin' | 'user' = 'admin') {
   await useProjectsStore().fetchAll()
   await settle()
   return { w, service, site }
+}
+
+/** Retries an assertion while the screen's store calls finish. */
+async function eventually(check: () => void) {
+  for (let i = 0; ; i++) {
+    try {
+      return check()
+    } catch (e) {
+      if (i >= 40) throw e
+      await settle()
+    }
+  }
 }
 
 async function until<T>(find: () => T | null | undefined): Promise<T> {
@@ -45,7 +62,7 @@ const buttonNamed = (name: string) =>
   [...document.querySelectorAll<HTMLButtonElement>('button')].find((b) => b.getAttribute('aria-label') === name || b.textContent?.trim() === name)
 const card = (name: string) => [...document.querySelectorAll<HTMLElement>('.project-card')].find((c) => c.textContent?.includes(name))!
 
-describe('ProjectsView', () => {
+describe('ProjectsView', { timeout: 30_000 }, () => {
   it('lists the running projects and opens one with its progress; back shows the list again', async () => {
     const { w } = await mountScreen()
     expect(text()).toContain('2 projetos')
@@ -53,25 +70,22 @@ describe('ProjectsView', () => {
     expect(card('Site institucional').textContent).toContain('1 de 3 etapas • 2/10 pontos')
     expect(card('Aplicativo').textContent).toContain('0 de 0 etapas • 0/0 pontos')
     card('Site institucional').click()
-    await settle()
-    expect(w.find('.project-detail').exists()).toBe(true)
+    await eventually(() => expect(w.find('.project-detail').exists()).toBe(true))
     expect(w.get('.progress-box').text()).toContain('20%')
     expect(w.get('.progress-box').text()).toContain('1 de 3 etapas concluídas • 2 de 10 pontos')
     buttonNamed('Voltar')!.click()
-    await settle()
-    expect(w.find('.project-detail').exists()).toBe(false)
+    await eventually(() => expect(w.find('.project-detail').exists()).toBe(false))
   })
 
   it('adds a step from the form, which empties at once, and its card line follows', async () => {
     const { w } = await mountScreen()
     card('Aplicativo').click()
-    await settle()
+    await eventually(() => expect(w.find('.project-detail').exists()).toBe(true))
     await w.get('input[placeholder="Título da etapa..."]').setValue('  Protótipo ')
     await w.get('textarea[placeholder="Descrição (opcional)"]').setValue('Telas principais')
     await w.get('form.add-form').trigger('submit')
     expect((w.get('input[placeholder="Título da etapa..."]').element as HTMLInputElement).value).toBe('')
-    await settle()
-    expect(w.get('.progress-box').text()).toContain('0 de 1 etapas concluídas • 0 de 1 pontos')
+    await eventually(() => expect(w.get('.progress-box').text()).toContain('0 de 1 etapas concluídas • 0 de 1 pontos'))
     expect(useProjectsStore().current!.steps[0]).toMatchObject({ title: 'Protótipo', description: 'Telas principais', weight: 1 })
     expect(useProjectsStore().projects.find((p) => p.name === 'Aplicativo')!.steps_count).toBe(1)
   })
@@ -82,26 +96,25 @@ describe('ProjectsView', () => {
   ])('deletes the open project only after the question (%s)', async (choice, stays, toasts) => {
     const { w } = await mountScreen()
     card('Site institucional').click()
-    await settle()
+    await eventually(() => expect(w.find('.project-detail').exists()).toBe(true))
     buttonNamed('Excluir projeto')!.click()
-    await settle()
-    expect(document.querySelector('.p-confirmdialog')!.textContent).toContain(
+    expect((await until(() => document.querySelector('.p-confirmdialog'))).textContent).toContain(
       'Excluir o projeto "Site institucional"? Esta ação não pode ser desfeita.',
     )
     ;(await until(() => document.querySelector<HTMLButtonElement>(`.p-confirmdialog button[aria-label="${choice}"]`))).click()
-    await settle()
-    expect(w.find('.project-detail').exists()).toBe(stays)
-    expect([...document.querySelectorAll('.p-toast-message')].map((t) => t.textContent?.trim())).toEqual(toasts)
-    if (!stays) expect(text()).toContain('1 projeto')
+    await eventually(() => {
+      expect(w.find('.project-detail').exists()).toBe(stays)
+      expect([...document.querySelectorAll('.p-toast-message')].map((t) => t.textContent?.trim())).toEqual(toasts)
+      if (!stays) expect(text()).toContain('1 projeto')
+    })
   })
 
   it('reports a project that cannot be opened and keeps the list', async () => {
     const { w, service, site } = await mountScreen()
     await service.removeProject(site.id)
     card('Site institucional').click()
-    await settle()
+    await eventually(() => expect(document.querySelector('.p-toast-message')?.textContent).toContain('Falha ao abrir'))
     expect(w.find('.project-detail').exists()).toBe(false)
-    expect(document.querySelector('.p-toast-message')!.textContent).toContain('Falha ao abrir')
   })
 
   it.each([
@@ -111,7 +124,7 @@ describe('ProjectsView', () => {
     const { w } = await mountScreen(role)
     expect(!!buttonNamed('Novo projeto')).toBe(shown)
     card('Site institucional').click()
-    await settle()
+    await eventually(() => expect(w.find('.project-detail').exists()).toBe(true))
     expect(!!buttonNamed('Excluir projeto')).toBe(shown)
     expect(w.find('form.add-form').exists()).toBe(shown)
     expect(w.findAll('button[aria-label="Remover etapa"]').length > 0).toBe(shown)

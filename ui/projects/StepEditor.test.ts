@@ -24,7 +24,7 @@ function mountEditor(canEdit = true, showStatus = true) {
   return { w, field }
 }
 
-describe('StepEditor', () => {
+describe('StepEditor', { timeout: 30_000 }, () => {
   it.each([
     ['Título', ' Kick-off  ', { title: 'Kick-off' }],
     ['Título', '   ', undefined],

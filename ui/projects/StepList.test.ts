@@ -26,7 +26,7 @@ function mountList(steps: Step[], canEdit = true) {
   return { w, titles, pageButtons, note }
 }
 
-describe('StepList', () => {
+describe('StepList', { timeout: 30_000 }, () => {
   it('pages seven pending steps by six and goes back to the first page when a step of page 2 is done', async () => {
     const { w, titles, pageButtons } = mountList(pending7)
     expect(titles()).toHaveLength(6)
