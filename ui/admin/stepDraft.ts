@@ -1,0 +1,16 @@
+// Steps typed into an add form: the draft they make, or nothing while the
+// title is empty; and the figures of a template's header.
+import type { TemplateStepDraft } from '../../service/types'
+
+export function draftFrom(title: string, description: string, weight: number): TemplateStepDraft | null {
+  const trimmed = title.trim()
+  if (trimmed === '') return null
+  return { title: trimmed, description: description.trim() === '' ? null : description.trim(), weight }
+}
+
+/** The sum of the steps' weights. */
+export const totalPoints = (steps: readonly { weight: number }[]) => steps.reduce((sum, step) => sum + step.weight, 0)
+
+/** A copy sorted by position; equal positions keep their order. */
+export const byPosition = <T extends { position: number }>(steps: readonly T[]) =>
+  [...steps].sort((a, b) => a.position - b.position)
