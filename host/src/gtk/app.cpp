@@ -46,8 +46,27 @@ std::optional<std::string> admin_password_setting() {
   return std::string(value);
 }
 
+// Start-up timeline in the debug log: milliseconds since the process began
+// (static initialisation, just before main).
+const auto kProcessStart = std::chrono::steady_clock::now();
+
+void timeline(const char* milestone) {
+  auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
+  g_debug("timeline: %s at %.1f ms", milestone, ms);
+}
+
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
-  if (event == WEBKIT_LOAD_FINISHED) g_debug("load finished: %s", webkit_web_view_get_uri(view));
+  if (event == WEBKIT_LOAD_COMMITTED) timeline("page committed");
+  if (event == WEBKIT_LOAD_FINISHED) {
+    timeline("page loaded");
+    g_debug("load finished: %s", webkit_web_view_get_uri(view));
+  }
+}
+
+gboolean on_first_map(GtkWidget* window, GdkEvent*, gpointer) {
+  timeline("window mapped");
+  g_signal_handlers_disconnect_by_func(window, reinterpret_cast<gpointer>(on_first_map), nullptr);
+  return FALSE;
 }
 
 // The page opens no other windows: new-window requests the link script does
@@ -131,6 +150,7 @@ int run_application(const AppBuilder& builder, const AppContext& ctx, const RunO
   if (!gtk_init_check(nullptr, nullptr)) throw RunError("cannot open the display (is DISPLAY or WAYLAND_DISPLAY set?)");
   gdk_set_program_class(std::string(kAppId).c_str());
   g_set_application_name(std::string(kProductName).c_str());
+  timeline("display open");
 
   // One copy per desktop session: a second start hands over to the first and
   // ends. A session driven by WebDriver is its own instance.
@@ -165,6 +185,7 @@ int run_application(const AppBuilder& builder, const AppContext& ctx, const RunO
   // caches of a browser.
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   register_resource_scheme(context, ctx.resources);
+  timeline("web context ready");
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
@@ -193,8 +214,13 @@ int run_application(const AppBuilder& builder, const AppContext& ctx, const RunO
   guint sigterm = g_unix_signal_add(SIGTERM, on_terminate_signal, nullptr);
   guint sigint = g_unix_signal_add(SIGINT, on_terminate_signal, nullptr);
 
+  // The page starts loading (and the web process starting) before the window
+  // is realised and shown.
   webkit_web_view_load_uri(view, ctx.window.url.c_str());
+  timeline("page requested");
+  g_signal_connect(window, "map-event", G_CALLBACK(on_first_map), nullptr);
   gtk_widget_show_all(window);
+  timeline("window shown");
   gtk_widget_grab_focus(GTK_WIDGET(view));
   gtk_main();
 
