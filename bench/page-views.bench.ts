@@ -1,0 +1,140 @@
+// The board and the timeline in headless Chromium, on projects of 50, 500 and
+// 2 000 steps with dates spread over a year: the time from choosing "Kanban"
+// (or "Gantt") to the first frame painted with the view, and from a drop
+// (through the keyboard path, which emits exactly what a pointer drop
+// emits) to the frame showing the board rebuilt in the new order. Prints
+// medians; asserts nothing.
+import { fileURLToPath } from 'node:url'
+import { afterAll, beforeAll, it } from 'vitest'
+import type { Page } from 'playwright-core'
+import { openSession, type Session } from '../e2e/browser/browser'
+import { startPreview, type PreviewServer } from '../e2e/browser/server'
+import { ADMIN, chooseView, loadProject, projectDoc, type StepSeed } from '../e2e/browser/projectFixture'
+
+const SIZES = [50, 500, 2000]
+const RUNS = 3
+
+let server: PreviewServer
+let session: Session
+
+beforeAll(async () => {
+  server = await startPreview(fileURLToPath(new URL('..', import.meta.url)))
+  session = await openSession({ width: 1280, height: 800 })
+}, 120_000)
+afterAll(async () => {
+  await session?.close()
+  server?.stop()
+})
+
+/** Steps spread over a year: a third in each status, spans of 1 to 20 days. */
+function seeds(count: number): StepSeed[] {
+  const statuses = ['todo', 'doing', 'done'] as const
+  const first = new Date(2025, 0, 1)
+  const iso = (d: Date) => `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`
+  return Array.from({ length: count }, (_, i) => {
+    const start = new Date(first.getFullYear(), 0, 1 + ((i * 7919) % 345))
+    const end = new Date(start.getFullYear(), start.getMonth(), start.getDate() + ((i * 31) % 20))
+    return { title: `Etapa ${i + 1}`, status: statuses[i % 3], start: iso(start), end: iso(end), weight: 1 + (i % 5) }
+  })
+}
+
+const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]
+
+/**
+ * Runs `act` in the page and gives the milliseconds until the first frame
+ * painted after `ready` holds (a timer queued from a frame callback runs
+ * once that frame is painted).
+ */
+async function timeToPaint(page: Page, act: string, ready: string): Promise<number> {
+  return page.evaluate(
+    async ([actCode, readyCode]) => {
+      const act = new Function(actCode) as () => void
+      const ready = new Function(`return (${readyCode})`) as () => boolean
+      const painted = () => new Promise<void>((r) => requestAnimationFrame(() => setTimeout(r, 0)))
+      const t0 = performance.now()
+      act()
+      await Promise.resolve()
+      while (!ready()) await new Promise((r) => requestAnimationFrame(r))
+      await painted()
+      return performance.now() - t0
+    },
+    [act, ready] as const,
+  )
+}
+
+const clickView = (label: string) =>
+  `[...document.querySelectorAll('.view-switch [data-pc-section="content"], .view-switch button')].find((b) => b.textContent.trim() === '${label}').click()`
+
+async function measureViews(page: Page, count: number) {
+  const kanban: number[] = []
+  const gantt: number[] = []
+  for (let run = 0; run < RUNS; run++) {
+    await chooseView(page, 'Lista')
+    await page.locator('.kanban, .gantt').waitFor({ state: 'detached' })
+    kanban.push(await timeToPaint(page, clickView('Kanban'), `document.querySelectorAll('.kanban-card').length === ${count}`))
+    await chooseView(page, 'Lista')
+    await page.locator('.kanban, .gantt').waitFor({ state: 'detached' })
+    gantt.push(await timeToPaint(page, clickView('Gantt'), `document.querySelectorAll('.gantt .bar').length === ${count}`))
+  }
+  return { kanban: median(kanban), gantt: median(gantt) }
+}
+
+/**
+ * Lifts the first card of "A fazer" and moves it down one place (or to
+ * "Em andamento"), then times the drop until the frame that shows the board
+ * rebuilt from the store's new positions.
+ */
+async function measureDrop(page: Page, across: boolean) {
+  await chooseView(page, 'Kanban')
+  const times: number[] = []
+  for (let run = 0; run < RUNS; run++) {
+    const first = page.locator('.column-body[data-status="todo"] .kanban-card').first()
+    const id = await first.getAttribute('data-step-id')
+    await first.focus()
+    await page.keyboard.press('Space')
+    await page.keyboard.press(across ? 'ArrowRight' : 'ArrowDown')
+    const column = across ? 'doing' : 'todo'
+    times.push(
+      await timeToPaint(
+        page,
+        `document.activeElement.dispatchEvent(new KeyboardEvent('keydown', { key: ' ', bubbles: true, cancelable: true }))`,
+        // The rebuild clears the lifted mark and puts the card at its new place in its column.
+        `!document.querySelector('.kb-lifted') && document.querySelector('.column-body[data-status="${column}"] [data-step-id="${id}"]') !== null`,
+      ),
+    )
+    await page.waitForTimeout(250) // both answers of the data service arrive
+  }
+  return median(times)
+}
+
+it('prints the time to paint the board and the chart, and from a drop to the new order shown', async () => {
+  const page = session.page
+  const rows: string[] = []
+  const results: Record<number, { kanban: number; gantt: number; within: number; across: number }> = {}
+  for (const count of SIZES) {
+    await loadProject(page, server.url, await projectDoc(seeds(count)), ADMIN)
+    const views = await measureViews(page, count)
+    const within = await measureDrop(page, false)
+    const across = await measureDrop(page, true)
+    results[count] = { ...views, within, across }
+    const row = (
+      `${String(count).padStart(5)} steps | Kanban ${views.kanban.toFixed(1).padStart(7)} ms | Gantt ${views.gantt
+        .toFixed(1)
+        .padStart(7)} ms | drop within a column ${within.toFixed(1).padStart(7)} ms | drop across ${across.toFixed(1).padStart(7)} ms`
+    )
+    console.log(row)
+    rows.push(row)
+  }
+  const growth = (key: 'kanban' | 'gantt' | 'within' | 'across') => (results[2000][key] / results[500][key]).toFixed(2)
+  console.log(
+    [
+      '',
+      `Board and chart in Chromium (median of ${RUNS}; 1280 × 800)`,
+      ...rows,
+      `growth 500 → 2 000 steps (4× the steps): Kanban ${growth('kanban')}×, Gantt ${growth('gantt')}×, drop within ${growth(
+        'within',
+      )}×, drop across ${growth('across')}×`,
+      '',
+    ].join('\n'),
+  )
+}, 1_500_000)
