@@ -1,5 +1,6 @@
 // @vitest-environment node
 import { afterEach, describe, expect, it, vi } from 'vitest'
+import { NO_ROOM } from './capacity'
 import { SEED_ADMIN_ID } from './document'
 import { verifyPassword } from './passwords'
 import { ADMIN_PASSWORD, DOC, makeService, memoryStorage, signInAdmin, storedDoc } from './test-support'
@@ -98,14 +99,16 @@ describe('loading the document', () => {
 })
 
 describe('a failed write', () => {
-  it('rejects with the storage error and changes nothing', async () => {
+  it.each([
+    ['the quota, with a message saying so', new DOMException('quota exceeded', 'QuotaExceededError'), NO_ROOM],
+    ['any other storage error, as it is', new Error('disk unavailable'), 'disk unavailable'],
+  ])('rejects on %s, and changes nothing', async (_name, refusal, message) => {
     const { service, storage } = makeService()
     await signInAdmin(service)
     await service.createClient({ name: 'ACME' })
     const before = new Map(storage.data)
-    const quota = new DOMException('quota exceeded', 'QuotaExceededError')
-    storage.failWrites = quota
-    await expect(service.createClient({ name: 'Beta' })).rejects.toBe(quota)
+    storage.failWrites = refusal
+    await expect(service.createClient({ name: 'Beta' })).rejects.toThrow(message)
     storage.failWrites = null
     expect(storage.data).toEqual(before)
     expect((await service.listClients()).map((c) => c.name)).toEqual(['ACME'])

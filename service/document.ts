@@ -6,6 +6,7 @@
 // The last text read or written is kept with the document parsed from it. A
 // load reads the stored text afresh and reuses that document only when the
 // text is the same, so an outside change of storage is always seen.
+import { isQuotaError, NO_ROOM, storedBytes } from './capacity'
 import { serializeDb, type RecordTexts } from './serialize'
 import type { MockDb, StorageLike, User } from './types'
 import { timestamp } from './values'
@@ -44,6 +45,8 @@ export interface DocumentStore {
   touch(record: object): void
   /** Drop the kept document (after a failed change). */
   forget(): void
+  /** Bytes the stored document takes against the storage quota, as last read or written. */
+  bytes(): number | null
 }
 
 function isObject(v: unknown): v is Record<string, unknown> {
@@ -106,6 +109,7 @@ export function createDocumentStore(deps: DocumentDeps): DocumentStore {
   const { storage } = deps
   let kept: { text: string; db: MockDb } | null = null
   let texts: RecordTexts = new WeakMap()
+  let bytes: number | null = null
 
   async function seededAdmin(users: readonly User[]): Promise<User> {
     return {
@@ -155,15 +159,21 @@ export function createDocumentStore(deps: DocumentDeps): DocumentStore {
       console.warn(`[quadrilo] documento ilegível substituído; o texto anterior foi guardado em "${copyKey}"`)
       loaded.unreadable = null
     } else {
-      storage.setItem(DOC_KEY, text)
+      try {
+        storage.setItem(DOC_KEY, text)
+      } catch (e) {
+        throw isQuotaError(e) ? new Error(NO_ROOM, { cause: e }) : e
+      }
     }
     kept = { text, db: loaded.db }
+    bytes = storedBytes(DOC_KEY, text)
   }
 
   async function loadDb(): Promise<LoadedDb> {
     const text = storage.getItem(DOC_KEY)
     if (kept && text === kept.text) return { db: kept.db, unreadable: null }
     kept = null
+    bytes = text === null ? null : storedBytes(DOC_KEY, text)
     texts = new WeakMap()
     let db: MockDb = { users: [], clients: [], templates: [], projects: [] }
     let unreadable: string | null = null
@@ -205,5 +215,6 @@ export function createDocumentStore(deps: DocumentDeps): DocumentStore {
     forget: () => {
       kept = null
     },
+    bytes: () => bytes,
   }
 }

@@ -16,6 +16,8 @@ export function createDataService(options: DataServiceOptions = {}): DataService
     saveToken: (token) => saveToken(rt.storage, token),
     changedElsewhere: rt.changedElsewhere,
     onChangedElsewhere: rt.onChangedElsewhere,
+    storageUse: rt.storageUse,
+    onStorageUse: rt.onStorageUse,
     ...sessionOps(rt),
     ...projectOps(rt),
     ...stepOps(rt),
@@ -27,5 +29,6 @@ export function createDataService(options: DataServiceOptions = {}): DataService
 
 export { newId, normalizeWeight, trimOrNull, USERNAME_MAX } from './values'
 export { CHANGED_ELSEWHERE } from './runtime'
+export { NEARLY_FULL_SUMMARY, nearlyFullDetail, nextWarning, QUOTA_BYTES } from './capacity'
 export { isCompleted, summarizeProject, summarizeTemplate } from './records'
 export type * from './types'

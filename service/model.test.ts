@@ -62,7 +62,7 @@ describe('random sequences of operations', () => {
   it('cover every operation of the service', () => {
     const kinds = new Set(fc.sample(action, { numRuns: 3000, seed: 1 }).map((a) => a.kind))
     const { service } = makeService()
-    const aside = ['loadToken', 'saveToken', 'changedElsewhere', 'onChangedElsewhere']
+    const aside = ['loadToken', 'saveToken', 'changedElsewhere', 'onChangedElsewhere', 'storageUse', 'onStorageUse']
     expect([...kinds].sort()).toEqual(Object.keys(service).filter((k) => !aside.includes(k)).sort())
   })
 

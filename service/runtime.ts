@@ -1,5 +1,6 @@
 // What every operation runs on: the serial queue around load → guard → check →
 // change → save, the delivery delay after it, and the guards.
+import { storageUse, type StorageUse } from './capacity'
 import { createDocumentStore, DOC_KEY, type LoadedDb } from './document'
 import { fail } from './errors'
 import { requireAdmin, requireUser } from './guards'
@@ -32,6 +33,9 @@ export interface Runtime {
   /** Another page has written the document since this one loaded. */
   changedElsewhere(): boolean
   onChangedElsewhere(listener: () => void): () => void
+  /** How much of the storage quota the document takes, once it has been read. */
+  storageUse(): StorageUse | null
+  onStorageUse(listener: (use: StorageUse) => void): () => void
   /** A reading operation: never writes (apart from the load's own conversion). */
   read<T>(body: (tx: Tx) => T | Promise<T>): Promise<T>
   /** A changing operation: saves the document exactly once when the body succeeds. */
@@ -98,6 +102,16 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
     if (changedElsewhere) fail(CHANGED_ELSEWHERE)
   }
 
+  // The document's share of the storage quota, told to listeners when it changes.
+  let use: StorageUse | null = null
+  const useListeners = new Set<(use: StorageUse) => void>()
+  const noteUse = () => {
+    const bytes = docs.bytes()
+    if (bytes === null || bytes === use?.bytes) return
+    use = storageUse(bytes)
+    for (const listener of [...useListeners]) listener(use)
+  }
+
   const txOf = (loaded: LoadedDb): Tx => ({
     db: loaded.db,
     touch: docs.touch,
@@ -121,10 +135,17 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
       listeners.add(listener)
       return () => void listeners.delete(listener)
     },
+    storageUse: () => use,
+    onStorageUse(listener) {
+      useListeners.add(listener)
+      return () => void useListeners.delete(listener)
+    },
     async read(body) {
       const result = await queue(async () => {
         refuseWhenChangedElsewhere()
-        return body(txOf(await docs.loadDb()))
+        const loaded = await docs.loadDb()
+        noteUse()
+        return body(txOf(loaded))
       })
       return deliver(result)
     },
@@ -135,6 +156,7 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
         try {
           const r = await body(txOf(loaded))
           docs.saveDb(loaded)
+          noteUse()
           return r
         } catch (e) {
           docs.forget()

@@ -1,5 +1,7 @@
 // Records of the data document, the records the operations take and give,
 // and the data service's interface.
+import type { StorageUse } from './capacity'
+export type { StorageUse }
 
 export type Role = 'admin' | 'user'
 export type StepStatus = 'todo' | 'doing' | 'done'
@@ -230,6 +232,12 @@ export interface DataService {
   changedElsewhere(): boolean
   /** Calls the listener when another page first writes the document; gives a function that stops listening. */
   onChangedElsewhere(listener: () => void): () => void
+
+  // room left in local storage
+  /** The document's share of the storage quota, as last read or written; null before the first operation. */
+  storageUse(): StorageUse | null
+  /** Calls the listener each time that share changes; gives a function that stops listening. */
+  onStorageUse(listener: (use: StorageUse) => void): () => void
 
   // projects and steps
   listProjects(): Promise<ProjectSummary[]>

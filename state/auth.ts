@@ -3,7 +3,7 @@
 import { defineStore } from 'pinia'
 import { computed, ref } from 'vue'
 import { dataService } from '../service/shared'
-import type { Credentials, PublicUser, SessionToken } from '../service/types'
+import type { Credentials, PublicUser, SessionToken, StorageUse } from '../service/types'
 import { withLoading } from './loading'
 
 export const useAuthStore = defineStore('auth', () => {
@@ -16,6 +16,11 @@ export const useAuthStore = defineStore('auth', () => {
   const changedElsewhere = ref(dataService().changedElsewhere())
   dataService().onChangedElsewhere(() => {
     changedElsewhere.value = true
+  })
+  // How much of the storage quota the data takes (the shell warns before it is full).
+  const storageUse = ref<StorageUse | null>(dataService().storageUse())
+  dataService().onStorageUse((use) => {
+    storageUse.value = use
   })
 
   // Follows the user record, not the token: while bootstrap asks who holds
@@ -57,5 +62,5 @@ export const useAuthStore = defineStore('auth', () => {
     dataService().saveToken(null)
   }
 
-  return { user, token, loading, error, changedElsewhere, isAuthenticated, isAdmin, bootstrap, login, logout }
+  return { user, token, loading, error, changedElsewhere, storageUse, isAuthenticated, isAdmin, bootstrap, login, logout }
 })

@@ -37,13 +37,13 @@ const methodNames = (service: DataService): string[] => {
   const names = new Set<string>()
   for (let o: object | null = service; o && o !== Object.prototype; o = Object.getPrototypeOf(o)) {
     for (const name of Object.getOwnPropertyNames(o)) {
-      if (!['constructor', 'loadToken', 'saveToken', 'changedElsewhere', 'onChangedElsewhere'].includes(name) && typeof (service as unknown as Record<string, unknown>)[name] === 'function') names.add(name)
+      if (!['constructor', 'loadToken', 'saveToken', 'changedElsewhere', 'onChangedElsewhere', 'storageUse', 'onStorageUse'].includes(name) && typeof (service as unknown as Record<string, unknown>)[name] === 'function') names.add(name)
     }
   }
   return [...names]
 }
 
-/** Spies on every operation of the service (calling through; token storage and the other-page watch aside) and gives the names of those called. */
+/** Spies on every operation of the service (calling through; token storage, the other-page watch and the storage use aside) and gives the names of those called. */
 export function watchCalls(service: DataService): () => string[] {
   const target = service as unknown as Record<string, (...args: unknown[]) => unknown>
   const spies = methodNames(service).map((name) => [name, vi.spyOn(target, name)] as const)

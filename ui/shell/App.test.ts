@@ -6,6 +6,7 @@ import { useProjectsStore } from '../../state/projects'
 import { useTemplatesStore } from '../../state/templates'
 import { useClientsStore } from '../../state/clients'
 import type { DataService } from '../../service/types'
+import { QUOTA_BYTES } from '../../service/capacity'
 import { freshPinia, installTestService, mountWithToolkit, settle, TEST_ADMIN_PASSWORD } from '../testing/mount'
 
 const COMMON = { username: 'bia', password: 'senha-da-bia' }
@@ -135,5 +136,25 @@ describe('App', () => {
     expect(auth.isAuthenticated).toBe(false)
     expect(w.find('.auth').exists()).toBe(true)
     expect(service.loadToken()).toBeNull()
+  })
+
+  it('warns once the data takes 80 % of the storage quota, and again at each higher level', async () => {
+    const { w, auth } = start()
+    await vi.waitFor(() => expect(w.find('.layout').exists()).toBe(true))
+    const warnings = () => [...document.querySelectorAll('.p-toast-message-warn')].map((t) => t.textContent)
+    const fill = async (share: number) => {
+      auth.storageUse = { bytes: share * QUOTA_BYTES, quota: QUOTA_BYTES, share }
+      await settle()
+    }
+    await fill(0.79)
+    expect(warnings()).toEqual([])
+    await fill(0.83)
+    expect(warnings()).toHaveLength(1)
+    expect(warnings()[0]).toContain('Armazenamento quase cheio')
+    expect(warnings()[0]).toContain('83%')
+    await fill(0.86)
+    expect(warnings()).toHaveLength(1)
+    await fill(0.9)
+    expect(warnings()).toHaveLength(2)
   })
 })

@@ -16,6 +16,8 @@ export interface Feedback {
   done(summary: string): void
   /** A failure toast: the action's summary, the failure's message as detail. */
   failed(summary: string, failure: unknown): void
+  /** A warning toast that stays until the user closes it. */
+  warned(summary: string, detail: string): void
   /**
    * Runs an action; on success shows `success` (when given) and resolves true,
    * on failure shows `failure` with the message and resolves false.
@@ -36,6 +38,7 @@ export function useFeedback(): Feedback {
   return {
     done,
     failed,
+    warned: (summary, detail) => toast.add({ severity: 'warn', summary, detail }),
     async attempt(action, texts) {
       try {
         await action()
