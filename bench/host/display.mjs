@@ -11,7 +11,7 @@ export async function startDisplay(width = 1920, height = 1080) {
   const fbdir = mkdtempSync('/dev/shm/obrivo-bench-fb-')
   const xvfb = spawn(
     'Xvfb',
-    ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-fbdir', fbdir, '-nolisten', 'tcp'],
+    ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-fbdir', fbdir, '-nolisten', 'tcp', '-noreset'],
     { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] },
   )
   let out = ''
@@ -19,10 +19,16 @@ export async function startDisplay(width = 1920, height = 1080) {
   while (!out.includes('\n')) await sleep(20)
   const display = `:${out.trim()}`
   const frames = new FrameReader(join(fbdir, 'Xvfb_screen0'), width, height)
+  const xdotool = (...args) => execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' })
+  // The pointer rests in a corner no window covers, so it neither hovers
+  // anything nor changes shape on the frames compared.
+  const parkPointer = () => xdotool('mousemove', String(width - 1), String(height - 1))
+  parkPointer()
   return {
     display,
     frames,
-    xdotool: (...args) => execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' }),
+    xdotool,
+    parkPointer,
     stop() {
       frames.close()
       xvfb.kill()

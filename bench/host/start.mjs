@@ -65,6 +65,7 @@ async function learnScreen(display, launch) {
  */
 async function start(display, launch, reference) {
   const { frames } = display
+  display.parkPointer()
   const blank = frames.grab()
   const frame = Buffer.allocUnsafe(blank.length)
   const t0 = performance.now()
