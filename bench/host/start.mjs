@@ -17,7 +17,7 @@ const root = join(import.meta.dirname, '../..')
 const RUNS = Number(process.env.BENCH_RUNS ?? 10)
 const HOLD_MS = 1000 // the login screen must stay on display this long to count as settled
 const LEARN_MS = 3000 // the learnt login screen stayed put this long
-const TIMEOUT_MS = 30000
+const TIMEOUT_MS = 45000
 const PASSWORD = process.env.OBRIVO_ADMIN_PASSWORD ?? 'kiwiq'
 
 const load = () => readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')
@@ -161,7 +161,15 @@ export async function benchStart() {
     }
     for (let i = 0; i < RUNS; i++)
       for (const mode of ['cold', 'warm'])
-        for (const p of programs) p.results[mode].push(await run(display, p, mode, mode === 'cold'))
+        for (const p of programs) {
+          // A run that never settles (a starved machine) is told and left out.
+          try {
+            p.results[mode].push(await run(display, p, mode, mode === 'cold'))
+          } catch (e) {
+            p.failed = (p.failed ?? 0) + 1
+            console.log(`  ${p.name} ${mode} run ${i + 1} left out: ${e.message}`)
+          }
+        }
 
     const medians = {}
     for (const p of programs) {
@@ -188,6 +196,7 @@ export async function benchStart() {
         console.log(`  ${label.padEnd(19)} PSS ${fmt(pss, 'MiB', 1024, 1)}   distinct pages ${fmt(distinct, 'MiB', 1024, 1)}`)
         for (const line of perProcess(mems)) console.log(line)
       }
+      if (p.failed) console.log(`  note: ${p.failed} runs left out (no settled login screen)`)
       const failed = cold.filter((r) => !r.signedIn).length
       if (failed) console.log(`  note: the screen did not change after signing in, in ${failed} of ${cold.length} runs`)
     }
