@@ -69,25 +69,30 @@ class FrameReader {
 
 /**
  * Whether two frames show the same screen: equal, or differing only inside a
- * box no wider than a text caret (a blinking caret is not a change of screen).
+ * box no wider than a text caret (a blinking caret is not a change of screen),
+ * or in a few scattered pixels (text drawn a shade apart from one start to the
+ * next), fewer than any glyph or control would change.
  */
 export function sameScreen(a, b, width) {
   if (a.equals(b)) return true
   const pa = new Uint32Array(a.buffer, a.byteOffset, a.length >> 2)
   const pb = new Uint32Array(b.buffer, b.byteOffset, b.length >> 2)
-  let minX = Infinity, maxX = -1, minY = Infinity, maxY = -1
+  let minX = Infinity, maxX = -1, minY = Infinity, maxY = -1, n = 0
   for (let i = 0; i < pa.length; i++) {
     if (((pa[i] ^ pb[i]) & 0xffffff) === 0) continue
+    n++
     const x = i % width
     const y = (i - x) / width
     if (x < minX) minX = x
     if (x > maxX) maxX = x
     if (y < minY) minY = y
     if (y > maxY) maxY = y
-    if (maxX - minX > 3 || maxY - minY > 40) return false
+    if ((maxX - minX > 3 || maxY - minY > 40) && n > SCATTERED) return false
   }
   return true
 }
+
+const SCATTERED = 40
 
 /** Writes a frame as a PNG (through ImageMagick). */
 export function saveScreen(display, frame, png) {
