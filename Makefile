@@ -5,7 +5,7 @@ SHELL := /bin/bash
 BUILD_DIR := build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all setup page host build run run-headless dev test bench package clean fuzz
+.PHONY: all setup page host build run run-headless dev test bench package manual-pictures clean fuzz
 
 all: build
 
@@ -43,6 +43,12 @@ fuzz: setup
 bench: build
 	npm run bench --silent
 	scripts/bench-host
+
+# The quick manual's pictures: the built page over demo data in Chromium,
+# written to resources/ and optimised; `make build` then embeds them.
+manual-pictures: page
+	npx vitest run --config scripts/manual-pictures/vitest.config.ts
+	scripts/manual-pictures/optimise
 
 # The Debian package build/obrivo_<version>_amd64.deb.
 package: host

@@ -28,6 +28,10 @@ export interface SessionOptions {
   width?: number
   height?: number
   colorScheme?: 'light' | 'dark'
+  // For pictures that must come out the same anywhere, such as the manual's.
+  locale?: string
+  timezoneId?: string
+  args?: string[]
 }
 
 export async function openSession(options: SessionOptions = {}): Promise<Session> {
@@ -35,9 +39,11 @@ export async function openSession(options: SessionOptions = {}): Promise<Session
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: CHROMIUM,
     headless: true,
-    args: CHROMIUM_ARGS,
+    args: [...CHROMIUM_ARGS, ...(options.args ?? [])],
     viewport: { width: options.width ?? 1280, height: options.height ?? 800 },
     colorScheme: options.colorScheme ?? 'light',
+    locale: options.locale,
+    timezoneId: options.timezoneId,
   })
   const page = context.pages()[0] ?? (await context.newPage())
   return {
