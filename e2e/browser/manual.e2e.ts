@@ -1,5 +1,6 @@
 import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest'
 import type { Page } from 'playwright-core'
+import { MANUAL_SLIDES } from '../../ui/shell/manualSlides'
 import { openSession, type Session } from './browser'
 
 const baseUrl = inject('baseUrl')
@@ -55,7 +56,7 @@ describe('quick manual', () => {
     await stage('Próximo').click()
     expect(await counter()).toBe('1 / 9')
     await footer('Próximo').click()
-    expect(await dialog().locator('.manual-placeholder').innerText()).toContain('Imagem em breve')
+    expect(await dialog().getByRole('img', { name: 'Lista de projetos em andamento' }).count()).toBe(1)
     await footer('Próximo').click()
     expect(await counter()).toBe('3 / 9')
     await footer('Voltar').click()
@@ -77,6 +78,19 @@ describe('quick manual', () => {
     expect(await counter()).toBe('1 / 9')
     await page.keyboard.press('ArrowLeft')
     expect(await counter()).toBe('9 / 9')
+    await page.keyboard.press('Escape')
+    await dialog().waitFor({ state: 'detached' })
+  })
+
+  it('shows each slide\'s picture whole, at 1281 x 645, under its description', async () => {
+    await openManual('help')
+    for (const slide of MANUAL_SLIDES.filter((each) => each.image)) {
+      await dialog().getByRole('tab', { name: `Ir para: ${slide.title}`, exact: true }).click()
+      const picture = dialog().getByRole('img', { name: slide.alt })
+      await expect
+        .poll(() => picture.evaluate((img: HTMLImageElement) => [img.naturalWidth, img.naturalHeight]))
+        .toEqual([1281, 645])
+    }
     await page.keyboard.press('Escape')
     await dialog().waitFor({ state: 'detached' })
   })

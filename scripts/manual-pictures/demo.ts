@@ -39,13 +39,12 @@ export function cnpj(base: string): string {
   return `${s.slice(0, 2)}.${s.slice(2, 5)}.${s.slice(5, 8)}/${s.slice(8, 12)}-${s.slice(12)}`
 }
 
-/** The same version-4 UUIDs on every run. */
+/** The same version-4 UUIDs on every run (apart from the seeded administrator's fixed ones). */
 export function fixedIds(): () => string {
   let n = 0
   return () => {
     n += 1
-    const h = n.toString(16).padStart(12, '0')
-    return `00000000-0000-4000-8000-${h}`
+    return `de000000-0000-4000-a000-${n.toString(16).padStart(12, '0')}`
   }
 }
 

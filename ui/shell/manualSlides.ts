@@ -1,6 +1,6 @@
-// The quick manual's slides. A slide whose picture has not been captured yet
-// keeps an empty `image` and the dialog shows its icon instead; the planned
-// file names are noted beside each one.
+// The quick manual's slides. The pictures are captures of the program's own
+// screens (`make manual-pictures`); a slide whose `image` is empty shows its
+// icon instead.
 
 export interface ManualSlide {
   image: string
@@ -20,7 +20,7 @@ export const MANUAL_SLIDES: readonly ManualSlide[] = [
       'Entre com seu usuário e senha. O acesso é restrito: não há autocadastro — as contas são criadas por um administrador. Você pode alternar entre tema claro e escuro aqui mesmo.',
   },
   {
-    image: '', // /projetos_example.png
+    image: '/projetos_example.png',
     alt: 'Lista de projetos em andamento',
     icon: 'folder',
     title: 'Projetos',
@@ -28,7 +28,7 @@ export const MANUAL_SLIDES: readonly ManualSlide[] = [
       'A tela inicial lista os projetos em andamento. Cada projeto mostra o progresso em porcentagem, calculado pelo peso das etapas concluídas. Clique em um projeto para abri-lo.',
   },
   {
-    image: '', // /steps_example.png
+    image: '/steps_example.png',
     alt: 'Etapas de um projeto com peso e status',
     icon: 'list-check',
     title: 'Etapas e progresso',
@@ -36,7 +36,7 @@ export const MANUAL_SLIDES: readonly ManualSlide[] = [
       'O trabalho é dividido em etapas, cada uma com um peso de 1 a 5 e um status (A fazer, Em andamento ou Concluída). O progresso do projeto avança conforme as etapas de maior peso são concluídas.',
   },
   {
-    image: '', // /kanbam_example.png
+    image: '/kanbam_example.png',
     alt: 'Quadro Kanban com três colunas',
     icon: 'th-large',
     title: 'Quadro Kanban',
@@ -44,7 +44,7 @@ export const MANUAL_SLIDES: readonly ManualSlide[] = [
       'Arraste as etapas entre as colunas (A fazer → Em andamento → Concluída) para mudar o status. Use a busca no topo para encontrar uma etapa pelo nome. A barra mostra o progresso geral.',
   },
   {
-    image: '', // /gantt_example.png
+    image: '/gantt_example.png',
     alt: 'Visualização em linha do tempo (Gantt)',
     icon: 'chart-bar',
     title: 'Linha do tempo (Gantt)',
@@ -52,7 +52,7 @@ export const MANUAL_SLIDES: readonly ManualSlide[] = [
       'Planeje início e fim de cada etapa e visualize tudo numa linha do tempo. As etapas ganham uma borda colorida conforme o prazo: verde (no prazo), amarelo (atenção) e vermelho (urgente/vencido).',
   },
   {
-    image: '', // /templates_example.png
+    image: '/templates_example.png',
     alt: 'Templates reutilizáveis de etapas',
     icon: 'clone',
     title: 'Templates',
@@ -60,7 +60,7 @@ export const MANUAL_SLIDES: readonly ManualSlide[] = [
       'Crie modelos reutilizáveis de etapas e gere novos projetos a partir deles. Ao instanciar um template, todas as etapas são copiadas para o projeto já prontas para o planejamento.',
   },
   {
-    image: '', // /cliente_example.png
+    image: '/cliente_example.png',
     alt: 'Cadastro de clientes',
     icon: 'building',
     title: 'Clientes',
@@ -76,7 +76,7 @@ export const MANUAL_SLIDES: readonly ManualSlide[] = [
       'Quando todas as etapas de um projeto ficam concluídas, ele sai da lista de projetos em andamento e vai para a aba Concluídos (disponível ao administrador), onde pode ser buscado por nome, cliente ou nota fiscal.',
   },
   {
-    image: '', // /user_example.png
+    image: '/user_example.png',
     alt: 'Diferença entre perfil administrador e comum',
     icon: 'users',
     title: 'Perfis de acesso',
