@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
 import type { VueWrapper } from '@vue/test-utils'
 import App from './App.vue'
 import { useAuthStore } from '../../state/auth'
@@ -15,6 +15,18 @@ let wrapper: VueWrapper | null = null
 let service: DataService
 
 // The administrator's session is stored, and a common user exists.
+// The screens' code is fetched on demand; compile it once here, so the waits
+// below measure what App does rather than how long a first import takes.
+beforeAll(async () => {
+  await Promise.all([
+    import('../projects/ProjectsView.vue'),
+    import('../admin/TemplatesView.vue'),
+    import('../admin/ClientsView.vue'),
+    import('../admin/CompletedProjectsView.vue'),
+    import('../admin/UsersView.vue'),
+  ])
+}, 120_000)
+
 beforeEach(async () => {
   localStorage.clear()
   service = installTestService()
