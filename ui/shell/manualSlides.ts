@@ -68,7 +68,7 @@ export const MANUAL_SLIDES: readonly ManualSlide[] = [
       'Cadastre clientes com nome, documento (CPF ou CNPJ, validados automaticamente) e e-mail. Um projeto pode ser vinculado a um cliente e a um número de nota fiscal.',
   },
   {
-    image: '', // /concluido_example.png
+    image: '/concluido_example.png',
     alt: 'Lista de projetos concluídos',
     icon: 'check-circle',
     title: 'Projetos concluídos',
