@@ -1,0 +1,47 @@
+// One linter for the page, its tests and tools: ESLint's recommended rules,
+// typescript-eslint's and eslint-plugin-vue's; formatting is Prettier's alone.
+import js from '@eslint/js'
+import prettier from 'eslint-config-prettier/flat'
+import { defineConfig, globalIgnores } from 'eslint/config'
+import vue from 'eslint-plugin-vue'
+import globals from 'globals'
+import tseslint from 'typescript-eslint'
+
+export default defineConfig([
+  globalIgnores(['dist/', 'build/', 'build-*/', 'host/', 'resources/', 'node_modules/']),
+  js.configs.recommended,
+  tseslint.configs.recommended,
+  vue.configs['flat/recommended'],
+  {
+    files: ['**/*.vue'],
+    languageOptions: { parserOptions: { parser: tseslint.parser } },
+  },
+  {
+    // TypeScript checks names itself, with the page's and Node's types.
+    files: ['**/*.ts', '**/*.vue'],
+    rules: { 'no-undef': 'off' },
+  },
+  {
+    rules: {
+      // A leading underscore marks a value left out on purpose.
+      '@typescript-eslint/no-unused-vars': [
+        'error',
+        { argsIgnorePattern: '^_', varsIgnorePattern: '^_', destructuredArrayIgnorePattern: '^_', ignoreRestSiblings: true },
+      ],
+      // The shell's components keep the one-word names of the design (App, Sidebar).
+      'vue/multi-word-component-names': 'off',
+      // An empty catch says the failure changes nothing there.
+      'no-empty': ['error', { allowEmptyCatch: true }],
+    },
+  },
+  {
+    // Tests hand over ill-typed values on purpose, to see them refused.
+    files: ['**/*.test.ts', 'service/test-support.ts', 'state/testService.ts', 'ui/testing/**', 'bench/**'],
+    rules: { '@typescript-eslint/no-explicit-any': 'off' },
+  },
+  {
+    files: ['**/*.js', '**/*.mjs'],
+    languageOptions: { globals: globals.node },
+  },
+  prettier,
+])
