@@ -26,7 +26,12 @@ export default defineConfig([
       // A leading underscore marks a value left out on purpose.
       '@typescript-eslint/no-unused-vars': [
         'error',
-        { argsIgnorePattern: '^_', varsIgnorePattern: '^_', destructuredArrayIgnorePattern: '^_', ignoreRestSiblings: true },
+        {
+          argsIgnorePattern: '^_',
+          varsIgnorePattern: '^_',
+          destructuredArrayIgnorePattern: '^_',
+          ignoreRestSiblings: true,
+        },
       ],
       // The shell's components keep the one-word names of the design (App, Sidebar).
       'vue/multi-word-component-names': 'off',

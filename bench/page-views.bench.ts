@@ -30,7 +30,8 @@ afterAll(async () => {
 function seeds(count: number): StepSeed[] {
   const statuses = ['todo', 'doing', 'done'] as const
   const first = new Date(2025, 0, 1)
-  const iso = (d: Date) => `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`
+  const iso = (d: Date) =>
+    `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`
   return Array.from({ length: count }, (_, i) => {
     const start = new Date(first.getFullYear(), 0, 1 + ((i * 7919) % 345))
     const end = new Date(start.getFullYear(), start.getMonth(), start.getDate() + ((i * 31) % 20))
@@ -71,10 +72,14 @@ async function measureViews(page: Page, count: number) {
   for (let run = 0; run < RUNS; run++) {
     await chooseView(page, 'Lista')
     await page.locator('.kanban, .gantt').waitFor({ state: 'detached' })
-    kanban.push(await timeToPaint(page, clickView('Kanban'), `document.querySelectorAll('.kanban-card').length === ${count}`))
+    kanban.push(
+      await timeToPaint(page, clickView('Kanban'), `document.querySelectorAll('.kanban-card').length === ${count}`),
+    )
     await chooseView(page, 'Lista')
     await page.locator('.kanban, .gantt').waitFor({ state: 'detached' })
-    gantt.push(await timeToPaint(page, clickView('Gantt'), `document.querySelectorAll('.gantt .bar').length === ${count}`))
+    gantt.push(
+      await timeToPaint(page, clickView('Gantt'), `document.querySelectorAll('.gantt .bar').length === ${count}`),
+    )
   }
   return { kanban: median(kanban), gantt: median(gantt) }
 }
@@ -117,11 +122,11 @@ it('prints the time to paint the board and the chart, and from a drop to the new
     const within = await measureDrop(page, false)
     const across = await measureDrop(page, true)
     results[count] = { ...views, within, across }
-    const row = (
-      `${String(count).padStart(5)} steps | Kanban ${views.kanban.toFixed(1).padStart(7)} ms | Gantt ${views.gantt
-        .toFixed(1)
-        .padStart(7)} ms | drop within a column ${within.toFixed(1).padStart(7)} ms | drop across ${across.toFixed(1).padStart(7)} ms`
-    )
+    const row = `${String(count).padStart(5)} steps | Kanban ${views.kanban.toFixed(1).padStart(7)} ms | Gantt ${views.gantt
+      .toFixed(1)
+      .padStart(
+        7,
+      )} ms | drop within a column ${within.toFixed(1).padStart(7)} ms | drop across ${across.toFixed(1).padStart(7)} ms`
     console.log(row)
     rows.push(row)
   }

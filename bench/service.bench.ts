@@ -25,19 +25,36 @@ async function build(projects: number, stepsEach: number, storage: StorageLike, 
   const service = createDataService({ storage, latencyMs: 0, hashIterations: 1000, adminPassword: 'kiwiq' })
   const { token } = await service.login({ username: 'admin', password: 'kiwiq' })
   service.saveToken(token)
-  await service.createClient({ name: 'Cliente Exemplo Ltda', doc: '12.345.678/0001-95', email: 'contato@exemplo.com.br' })
+  await service.createClient({
+    name: 'Cliente Exemplo Ltda',
+    doc: '12.345.678/0001-95',
+    email: 'contato@exemplo.com.br',
+  })
   const doc = JSON.parse(storage.getItem(DOC)!)
   const clientId = doc.clients[0].id
   const statuses = ['todo', 'doing', 'done'] as const
   for (let p = 0; p < projects; p++) {
     const id = uuid()
     const steps = Array.from({ length: stepsEach }, (_, i) => ({
-      id: uuid(), project_id: id, title: `Passo ${i + 1} ${dash} revisão`, description: `Descrição do passo ${i + 1}`,
-      weight: (i % 5) + 1, status: statuses[i % 3], position: i, start_date: '2026-03-01', end_date: '2026-04-15',
+      id: uuid(),
+      project_id: id,
+      title: `Passo ${i + 1} ${dash} revisão`,
+      description: `Descrição do passo ${i + 1}`,
+      weight: (i % 5) + 1,
+      status: statuses[i % 3],
+      position: i,
+      start_date: '2026-03-01',
+      end_date: '2026-04-15',
     }))
     doc.projects.push({
-      id, name: `Projeto ${p + 1}`, description: 'Implantação completa', nota_fiscal: `NF-${1000 + p}`,
-      client_id: clientId, template_id: null, created_at: new Date(Date.UTC(2026, 0, 1, 0, 0, p)).toISOString(), steps,
+      id,
+      name: `Projeto ${p + 1}`,
+      description: 'Implantação completa',
+      nota_fiscal: `NF-${1000 + p}`,
+      client_id: clientId,
+      template_id: null,
+      created_at: new Date(Date.UTC(2026, 0, 1, 0, 0, p)).toISOString(),
+      steps,
     })
   }
   storage.setItem(DOC, JSON.stringify(doc))
@@ -63,7 +80,9 @@ async function measure(service: DataService, doc: any) {
   return {
     listProjects: await median(() => service.listProjects()),
     getProject: await median(() => service.getProject(project.id)),
-    updateStep: await median(() => service.updateStep(stepIds[flip++ % stepIds.length], { status: flip % 2 ? 'done' : 'doing' })),
+    updateStep: await median(() =>
+      service.updateStep(stepIds[flip++ % stepIds.length], { status: flip % 2 ? 'done' : 'doing' }),
+    ),
     reorderSteps: await median(() => service.reorderSteps(project.id, (stepIds.reverse(), stepIds))),
   }
 }
@@ -93,11 +112,15 @@ function copyCompare(text: string): number {
 
 it('data service operations at 1 000 and 10 000 steps', async () => {
   const fmt = (ms: number) => ms.toFixed(3).padStart(8)
-  const row = (name: string, a: number, b: number) => `  ${name.padEnd(22)}${fmt(a)}     ${fmt(b)}     ${(b / a).toFixed(1).padStart(5)}×`
+  const row = (name: string, a: number, b: number) =>
+    `  ${name.padEnd(22)}${fmt(a)}     ${fmt(b)}     ${(b / a).toFixed(1).padStart(5)}×`
   const lines: string[] = []
   // Portuguese text fits in Latin-1, which the engine keeps one byte per
   // character; one character beyond it (an em dash) doubles every string.
-  for (const [label, dash] of [['Latin-1 text', '-'], ['text with an em dash (two bytes per character)', '—']] as const) {
+  for (const [label, dash] of [
+    ['Latin-1 text', '-'],
+    ['text with an em dash (two bytes per character)', '—'],
+  ] as const) {
     const small = await build(10, 100, memoryStorage(), dash)
     const large = await build(100, 100, memoryStorage(), dash)
     const a = await measure(small.service, small.doc)
@@ -118,7 +141,9 @@ it('data service operations at 1 000 and 10 000 steps', async () => {
   lines.push('', 'a storage that hands back a copy of the text on each read adds one comparison:')
   lines.push(row('compare a read copy', copyCompare(t1), copyCompare(t2)))
   for (const text of [t1, t2]) {
-    lines.push(`document: ${text.length.toLocaleString('en-US')} characters, ${((100 * text.length) / QUOTA_CHARS).toFixed(1)}% of a ~5 000 000-character quota`)
+    lines.push(
+      `document: ${text.length.toLocaleString('en-US')} characters, ${((100 * text.length) / QUOTA_CHARS).toFixed(1)}% of a ~5 000 000-character quota`,
+    )
   }
   lines.push(`load average ${os.loadavg()[0].toFixed(2)} on ${os.cpus().length} cores while measuring`)
   console.log(lines.join('\n'))

@@ -54,12 +54,7 @@ const withoutTags = (markup: string) =>
   [...markup.matchAll(/<style[^>]*>([\s\S]*?)<\/style>/g)].map((m) => m[1]).join('\n')
 
 /** The whole theme sheet for a preset and its options. */
-export async function themeSheet(
-  preset: object,
-  options: object,
-  root: string,
-  sourceDirs: string[],
-): Promise<string> {
+export async function themeSheet(preset: object, options: object, root: string, sourceDirs: string[]): Promise<string> {
   // Imported as the page imports them, so that the styles read the theme set here.
   const load = async (specifier: string) => (await import(specifier)) as { default: StyleModule }
   const { Theme } = await import('@primeuix/styled')

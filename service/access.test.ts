@@ -59,7 +59,14 @@ beforeAll(async () => {
   const common = await makeUser(service, { username: 'comum' })
   const removed = await makeUser(service, { username: 'gone', role: 'admin' })
   await service.removeUser(removed.user.id)
-  ids = { project: p.id, step: p.steps[0].id, template: t.id, templateStep: t.steps[0].id, client: c.id, user: common.user.id }
+  ids = {
+    project: p.id,
+    step: p.steps[0].id,
+    template: t.id,
+    templateStep: t.steps[0].id,
+    client: c.id,
+    user: common.user.id,
+  }
   tokens.common = common.token
   tokens.removed = removed.token
   tokens.none = null
@@ -94,6 +101,8 @@ describe('a common user', () => {
     fx.service.saveToken(tokens.common)
     expect(await failure(fx.service.createProject({ name: '', steps: [] }))).toBe('Apenas administradores')
     expect(await failure(fx.service.removeStep('nope'))).toBe('Apenas administradores')
-    expect(await failure(fx.service.createUser({ username: '', password: '', role: 'user' }))).toBe('Apenas administradores')
+    expect(await failure(fx.service.createUser({ username: '', password: '', role: 'user' }))).toBe(
+      'Apenas administradores',
+    )
   })
 })

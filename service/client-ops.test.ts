@@ -18,7 +18,12 @@ describe('clients', () => {
   it('updateClient replaces all three fields; unknown id comes before the name check', async () => {
     const { service } = await signedInAdmin()
     const c = await service.createClient({ name: 'ACME', doc: '1', email: 'a@b.c' })
-    expect(await service.updateClient(c.id, { name: ' ACME SA ' })).toEqual({ ...c, name: 'ACME SA', doc: null, email: null })
+    expect(await service.updateClient(c.id, { name: ' ACME SA ' })).toEqual({
+      ...c,
+      name: 'ACME SA',
+      doc: null,
+      email: null,
+    })
     expect(await failure(service.updateClient('nope', { name: '' }))).toBe('Cliente não encontrado')
     expect(await failure(service.updateClient(c.id, { name: '' }))).toBe('name is required')
   })

@@ -6,7 +6,15 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { NO_ROOM_FOR_COPY, SEED_ADMIN_ID, UNREADABLE_PREFIX } from './document'
 import { hashPassword } from './passwords'
 import {
-  ADMIN_PASSWORD, DOC, failure, FAST_HASH, makeService, memoryStorage, signInAdmin, storedChars, storedDoc,
+  ADMIN_PASSWORD,
+  DOC,
+  failure,
+  FAST_HASH,
+  makeService,
+  memoryStorage,
+  signInAdmin,
+  storedChars,
+  storedDoc,
   type MemoryStorage,
 } from './test-support'
 
@@ -93,7 +101,7 @@ describe('an unreadable text at the storage quota', () => {
     await service.createClient({ name: 'ACME' })
     for (let i = 0; i < 20; i++) await service.createClient({ name: `Cliente ${i}` })
     expect([...copies(storage).values()]).toEqual([text])
-    expect((await service.listClients())).toHaveLength(21)
+    expect(await service.listClients()).toHaveLength(21)
   })
 
   it('a failing write of the document itself takes the new copy away again', async () => {
@@ -113,15 +121,23 @@ describe('an unreadable text at the storage quota', () => {
 
 describe('user records nobody can sign in to', () => {
   const hash = () => hashPassword('senha-longa-1', FAST_HASH)
-  const valid = async (id: string, role: string) =>
-    ({ id, username: `u-${id}`, password_hash: await hash(), role, created_at: '2025-01-01T00:00:00.000Z' })
+  const valid = async (id: string, role: string) => ({
+    id,
+    username: `u-${id}`,
+    password_hash: await hash(),
+    role,
+    created_at: '2025-01-01T00:00:00.000Z',
+  })
 
   it.each([
     ['an empty record', {}],
     ['no id', { username: 'ana', password_hash: 'pbkdf2-sha256$1$AA==$AA==', role: 'admin' }],
     ['no user name', { id: 'u9', password_hash: 'pbkdf2-sha256$1$AA==$AA==', role: 'admin' }],
     ['no password hash', { id: 'u9', username: 'ana', role: 'admin' }],
-    ['a user name that is not a text', { id: 'u9', username: 7, password_hash: 'pbkdf2-sha256$1$AA==$AA==', role: 'admin' }],
+    [
+      'a user name that is not a text',
+      { id: 'u9', username: 7, password_hash: 'pbkdf2-sha256$1$AA==$AA==', role: 'admin' },
+    ],
   ])('(%s) are dropped, kept aside, and the seeded administrator gets in', async (_name, record) => {
     const common = await valid('u1', 'user')
     const text = JSON.stringify({ users: [record, common] })
@@ -137,7 +153,9 @@ describe('user records nobody can sign in to', () => {
   it('beside a usable administrator, no other administrator is added', async () => {
     const text = JSON.stringify({ users: [{ id: 'x' }, await valid('a1', 'admin')] })
     const { service, storage } = makeService({}, memoryStorage({ [DOC]: text }))
-    expect(await failure(service.login({ username: 'admin', password: ADMIN_PASSWORD }))).toBe('Usuário ou senha inválidos')
+    expect(await failure(service.login({ username: 'admin', password: ADMIN_PASSWORD }))).toBe(
+      'Usuário ou senha inválidos',
+    )
     const { token } = await service.login({ username: 'u-a1', password: 'senha-longa-1' })
     service.saveToken(token)
     await service.createClient({ name: 'ACME' })

@@ -47,7 +47,10 @@ describe('loading the document', () => {
     doc.extra = { keep: false }
     doc.clients[0].phone = '555'
     const text = JSON.stringify(doc)
-    const { service, storage } = makeService({}, memoryStorage({ ...Object.fromEntries(seed.storage.data), [DOC]: text }))
+    const { service, storage } = makeService(
+      {},
+      memoryStorage({ ...Object.fromEntries(seed.storage.data), [DOC]: text }),
+    )
     await service.listClients()
     expect(storage.data.get(DOC)).toBe(text)
     await service.createClient({ name: 'Beta' })
@@ -60,7 +63,14 @@ describe('loading the document', () => {
     const legacy = {
       users: [
         { id: 'u1', username: 'ana', password: 'senha-antiga', role: 'admin', created_at: '2025-01-01T00:00:00.000Z' },
-        { id: 'u2', username: 'bia', password: 'stale', password_hash: 'pbkdf2-sha256$1$AA==$AA==', role: 'user', created_at: '2025-01-01T00:00:00.000Z' },
+        {
+          id: 'u2',
+          username: 'bia',
+          password: 'stale',
+          password_hash: 'pbkdf2-sha256$1$AA==$AA==',
+          role: 'user',
+          created_at: '2025-01-01T00:00:00.000Z',
+        },
       ],
     }
     const { service, storage } = makeService({}, memoryStorage({ [DOC]: JSON.stringify(legacy) }))
@@ -81,9 +91,26 @@ describe('loading the document', () => {
     const text = storage.data.get(DOC)!
     expect(text).toBe(JSON.stringify(JSON.parse(text)))
     const p = storedDoc(storage).projects[0]
-    expect(Object.keys(p)).toEqual(['id', 'name', 'description', 'nota_fiscal', 'client_id', 'template_id', 'created_at', 'steps'])
+    expect(Object.keys(p)).toEqual([
+      'id',
+      'name',
+      'description',
+      'nota_fiscal',
+      'client_id',
+      'template_id',
+      'created_at',
+      'steps',
+    ])
     expect(Object.keys(p.steps[0])).toEqual([
-      'id', 'project_id', 'title', 'description', 'weight', 'status', 'position', 'start_date', 'end_date',
+      'id',
+      'project_id',
+      'title',
+      'description',
+      'weight',
+      'status',
+      'position',
+      'start_date',
+      'end_date',
     ])
   })
 
@@ -121,31 +148,46 @@ describe('values handed over in another form than text', () => {
   type Reader = (s: DataService) => Promise<unknown>
   const date = () => new Date(Date.UTC(2026, 0, 2))
   it.each<[string, (s: DataService) => Promise<Reader>]>([
-    ['a draft date given as a Date', async (s) => {
-      const p = await s.createProject({ name: 'P', steps: [{ title: 'a', start_date: date() as never }] })
-      return (r) => r.getProject(p.id)
-    }],
-    ['a date set as a Date that the caller changes afterwards', async (s) => {
-      const p = await s.createProject({ name: 'P', steps: [{ title: 'a' }] })
-      const d = date()
-      await s.updateStep(p.steps[0].id, { end_date: d as never })
-      d.setUTCFullYear(2030)
-      return (r) => r.getProject(p.id)
-    }],
-    ['a status given as a String object', async (s) => {
-      const p = await s.createProject({ name: 'P', steps: [{ title: 'a' }] })
-      await s.updateStep(p.steps[0].id, { status: new String('done') as never })
-      return async (r) => [(await r.listProjects()).length, (await r.listCompletedProjects()).length]
-    }],
-    ['a client id that is not a number', async (s) => {
-      const p = await s.createProject({ name: 'P', client_id: Number.NaN as never, steps: [] })
-      return (r) => r.getProject(p.id)
-    }],
-    ['a role given as a String object', async (s) => {
-      const u = await s.createUser({ username: 'maria', password: 'senha-longa-1', role: 'admin' })
-      await s.updateUserRole(u.id, new String('user') as never)
-      return async (r) => (await r.listUsers()).map((x) => typeof x.role)
-    }],
+    [
+      'a draft date given as a Date',
+      async (s) => {
+        const p = await s.createProject({ name: 'P', steps: [{ title: 'a', start_date: date() as never }] })
+        return (r) => r.getProject(p.id)
+      },
+    ],
+    [
+      'a date set as a Date that the caller changes afterwards',
+      async (s) => {
+        const p = await s.createProject({ name: 'P', steps: [{ title: 'a' }] })
+        const d = date()
+        await s.updateStep(p.steps[0].id, { end_date: d as never })
+        d.setUTCFullYear(2030)
+        return (r) => r.getProject(p.id)
+      },
+    ],
+    [
+      'a status given as a String object',
+      async (s) => {
+        const p = await s.createProject({ name: 'P', steps: [{ title: 'a' }] })
+        await s.updateStep(p.steps[0].id, { status: new String('done') as never })
+        return async (r) => [(await r.listProjects()).length, (await r.listCompletedProjects()).length]
+      },
+    ],
+    [
+      'a client id that is not a number',
+      async (s) => {
+        const p = await s.createProject({ name: 'P', client_id: Number.NaN as never, steps: [] })
+        return (r) => r.getProject(p.id)
+      },
+    ],
+    [
+      'a role given as a String object',
+      async (s) => {
+        const u = await s.createUser({ username: 'maria', password: 'senha-longa-1', role: 'admin' })
+        await s.updateUserRole(u.id, new String('user') as never)
+        return async (r) => (await r.listUsers()).map((x) => typeof x.role)
+      },
+    ],
   ])('%s reads back as the stored text holds it', async (_name, act) => {
     const { service, storage } = makeService()
     await signInAdmin(service)

@@ -13,14 +13,46 @@ describe('createDataService', () => {
   it('offers every operation and the pure helpers', () => {
     const s = api.createDataService({ latencyMs: 0, hashIterations: 1000 })
     const ops = [
-      'login', 'me', 'listProjects', 'listCompletedProjects', 'getProject', 'createProject', 'instantiateTemplate',
-      'removeProject', 'addStep', 'updateStep', 'removeStep', 'reorderSteps', 'listTemplates', 'getTemplate',
-      'createTemplate', 'removeTemplate', 'addTemplateStep', 'updateTemplateStep', 'removeTemplateStep',
-      'reorderTemplateSteps', 'listUsers', 'createUser', 'updateUserRole', 'removeUser', 'listClients', 'createClient',
-      'updateClient', 'removeClient', 'loadToken', 'saveToken',
+      'login',
+      'me',
+      'listProjects',
+      'listCompletedProjects',
+      'getProject',
+      'createProject',
+      'instantiateTemplate',
+      'removeProject',
+      'addStep',
+      'updateStep',
+      'removeStep',
+      'reorderSteps',
+      'listTemplates',
+      'getTemplate',
+      'createTemplate',
+      'removeTemplate',
+      'addTemplateStep',
+      'updateTemplateStep',
+      'removeTemplateStep',
+      'reorderTemplateSteps',
+      'listUsers',
+      'createUser',
+      'updateUserRole',
+      'removeUser',
+      'listClients',
+      'createClient',
+      'updateClient',
+      'removeClient',
+      'loadToken',
+      'saveToken',
     ]
     for (const op of ops) expect(typeof (s as unknown as Record<string, unknown>)[op], op).toBe('function')
-    for (const helper of ['newId', 'normalizeWeight', 'trimOrNull', 'isCompleted', 'summarizeProject', 'summarizeTemplate']) {
+    for (const helper of [
+      'newId',
+      'normalizeWeight',
+      'trimOrNull',
+      'isCompleted',
+      'summarizeProject',
+      'summarizeTemplate',
+    ]) {
       expect(typeof (api as Record<string, unknown>)[helper], helper).toBe('function')
     }
   })

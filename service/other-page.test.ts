@@ -20,7 +20,11 @@ function storageEvent(key: string | null, storageArea: unknown = undefined): Eve
 
 function pageOver(view: MemoryStorage, events = new EventTarget()): Page {
   const service = createDataService({
-    storage: view, storageEvents: events, adminPassword: ADMIN_PASSWORD, latencyMs: 0, hashIterations: FAST_HASH,
+    storage: view,
+    storageEvents: events,
+    adminPassword: ADMIN_PASSWORD,
+    latencyMs: 0,
+    hashIterations: FAST_HASH,
   })
   return { service, view, events }
 }
@@ -78,7 +82,7 @@ describe('another page writing the same document', () => {
     expect([a.view.writes, b.view.writes]).toEqual(writes)
   })
 
-  it('a page that sees the other page\'s write leaves it in place; a page opened afterwards reads it', async () => {
+  it("a page that sees the other page's write leaves it in place; a page opened afterwards reads it", async () => {
     const { a, b, deliver } = twoPages(await signedInStorage())
     await a.service.createClient({ name: 'Da janela A' })
     deliver()
@@ -123,7 +127,7 @@ describe('another page writing the same document', () => {
     else await expect(create).resolves.toMatchObject({ name: 'X' })
   })
 
-  it('an event about this page\'s own storage area counts', async () => {
+  it("an event about this page's own storage area counts", async () => {
     const page = pageOver(memoryStorage())
     page.events.dispatchEvent(storageEvent(DOC, page.view))
     expect(page.service.changedElsewhere()).toBe(true)

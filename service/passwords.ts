@@ -13,7 +13,12 @@ function subtle(): SubtleCrypto {
   return s
 }
 
-async function derive(password: string, salt: Uint8Array<ArrayBuffer>, iterations: number, bits: number): Promise<Uint8Array> {
+async function derive(
+  password: string,
+  salt: Uint8Array<ArrayBuffer>,
+  iterations: number,
+  bits: number,
+): Promise<Uint8Array> {
   const key = await subtle().importKey('raw', utf8(password), 'PBKDF2', false, ['deriveBits'])
   const out = await subtle().deriveBits({ name: 'PBKDF2', hash: 'SHA-256', salt, iterations }, key, bits)
   return new Uint8Array(out)

@@ -13,7 +13,10 @@ export function nextPosition(steps: readonly { position: number }[]): number {
  * repeated ids use up their index. The steps not named follow in stored
  * order, numbered from the count of those placed. Returns the new stored order.
  */
-export function reorderByIds<T extends { id: string; position: number }>(steps: readonly T[], ids: readonly unknown[]): T[] {
+export function reorderByIds<T extends { id: string; position: number }>(
+  steps: readonly T[],
+  ids: readonly unknown[],
+): T[] {
   const byId = new Map<string, T>()
   for (const s of steps) if (!byId.has(s.id)) byId.set(s.id, s)
   const placed: T[] = []

@@ -6,7 +6,10 @@ describe('createProject', () => {
   it('makes the project and its steps from the drafts, keeping the index of blank ones', async () => {
     const { service, storage } = await signedInAdmin()
     const p = await service.createProject({
-      name: '  Site novo ', description: '  ', nota_fiscal: ' NF-1 ', client_id: 'not-checked',
+      name: '  Site novo ',
+      description: '  ',
+      nota_fiscal: ' NF-1 ',
+      client_id: 'not-checked',
       steps: [
         { title: ' Briefing ', weight: 2.5, description: ' d ', start_date: '2026-01-02' },
         { title: '   ' },
@@ -14,10 +17,18 @@ describe('createProject', () => {
       ],
     })
     expect(p).toMatchObject({
-      name: 'Site novo', description: null, nota_fiscal: 'NF-1', client_id: 'not-checked', client_name: null,
-      template_id: null, steps_count: 2, weight_total: 4,
+      name: 'Site novo',
+      description: null,
+      nota_fiscal: 'NF-1',
+      client_id: 'not-checked',
+      client_name: null,
+      template_id: null,
+      steps_count: 2,
+      weight_total: 4,
     })
-    expect(p.steps.map((s) => [s.title, s.description, s.weight, s.status, s.position, s.start_date, s.end_date])).toEqual([
+    expect(
+      p.steps.map((s) => [s.title, s.description, s.weight, s.status, s.position, s.start_date, s.end_date]),
+    ).toEqual([
       ['Briefing', 'd', 3, 'todo', 0, '2026-01-02', null],
       ['Entrega', null, 1, 'todo', 2, null, '2026-02-03'],
     ])
@@ -94,22 +105,31 @@ describe('instantiateTemplate', () => {
   it('copies the template steps by position, numbered without gaps, all todo without dates', async () => {
     const { service } = await signedInAdmin()
     const t = await service.createTemplate({
-      name: 'T', steps: [{ title: 'a', weight: 2 }, { title: ' ' }, { title: ' ' }, { title: 'b' }, { title: 'c', description: 'x' }],
+      name: 'T',
+      steps: [
+        { title: 'a', weight: 2 },
+        { title: ' ' },
+        { title: ' ' },
+        { title: 'b' },
+        { title: 'c', description: 'x' },
+      ],
     })
     await service.reorderTemplateSteps(t.id, [t.steps[2].id, t.steps[1].id, t.steps[0].id])
     const before = await service.getTemplate(t.id)
     const p = await service.instantiateTemplate({ template_id: t.id, name: ' Novo ', nota_fiscal: '', client_id: null })
     expect(p).toMatchObject({ name: 'Novo', template_id: t.id, nota_fiscal: null })
-    expect(p.steps.map((s) => [s.title, s.description, s.weight, s.status, s.position, s.start_date, s.end_date])).toEqual(
-      before.steps.map((s, k) => [s.title, s.description, s.weight, 'todo', k, null, null]),
-    )
+    expect(
+      p.steps.map((s) => [s.title, s.description, s.weight, s.status, s.position, s.start_date, s.end_date]),
+    ).toEqual(before.steps.map((s, k) => [s.title, s.description, s.weight, 'todo', k, null, null]))
     expect(new Set(p.steps.map((s) => s.id)).size).toBe(3)
     expect(p.steps.some((s) => before.steps.some((ts) => ts.id === s.id))).toBe(false)
   })
 
   it('checks the template before the name', async () => {
     const { service } = await signedInAdmin()
-    expect(await failure(service.instantiateTemplate({ template_id: 'nope', name: '' }))).toBe('Template não encontrado')
+    expect(await failure(service.instantiateTemplate({ template_id: 'nope', name: '' }))).toBe(
+      'Template não encontrado',
+    )
     const t = await service.createTemplate({ name: 'T', steps: [] })
     expect(await failure(service.instantiateTemplate({ template_id: t.id, name: ' ' }))).toBe('name is required')
     expect((await service.instantiateTemplate({ template_id: t.id, name: 'P' })).steps).toEqual([])

@@ -8,7 +8,12 @@ import { newStep } from './step-ops'
 import type { Id, InstantiateInput, NewProjectInput, Project, ProjectSummary, ProjectWithSteps } from './types'
 import { asStored, newId, timestamp, trimOrNull, trimText } from './values'
 
-function newProject(rt: Runtime, name: string, input: NewProjectInput | InstantiateInput, templateId: Id | null): Project {
+function newProject(
+  rt: Runtime,
+  name: string,
+  input: NewProjectInput | InstantiateInput,
+  templateId: Id | null,
+): Project {
   return {
     id: newId(),
     name,
@@ -41,7 +46,9 @@ export function projectOps(rt: Runtime) {
           String(p.name).toLowerCase().includes(query) ||
           (clientNameOf(p, names) ?? '').toLowerCase().includes(query) ||
           (p.nota_fiscal ?? '').toLowerCase().includes(query)
-        return newestFirst(tx.db.projects.filter((p) => isCompleted(p) && matches(p))).map((p) => summarizeProject(p, names))
+        return newestFirst(tx.db.projects.filter((p) => isCompleted(p) && matches(p))).map((p) =>
+          summarizeProject(p, names),
+        )
       })
     },
 

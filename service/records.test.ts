@@ -6,12 +6,27 @@ import { isCompleted, projectWithSteps, summarizeProject, summarizeTemplate } fr
 import type { Client, Project, Step, StepStatus } from './types'
 
 const step = (id: string, status: StepStatus, weight = 1, position = 0): Step => ({
-  id, project_id: 'p', title: id, description: null, weight, status, position, start_date: null, end_date: null,
+  id,
+  project_id: 'p',
+  title: id,
+  description: null,
+  weight,
+  status,
+  position,
+  start_date: null,
+  end_date: null,
 })
 
 const project = (steps: Step[], extra: Partial<Project> = {}): Project => ({
-  id: 'p', name: 'P', description: null, nota_fiscal: null, client_id: null, template_id: null,
-  created_at: '2026-01-01T00:00:00.000Z', steps, ...extra,
+  id: 'p',
+  name: 'P',
+  description: null,
+  nota_fiscal: null,
+  client_id: null,
+  template_id: null,
+  created_at: '2026-01-01T00:00:00.000Z',
+  steps,
+  ...extra,
 })
 
 const client: Client = { id: 'c1', name: 'ACME', doc: null, email: null, created_at: '2026-01-01T00:00:00.000Z' }
@@ -31,10 +46,26 @@ describe('summarizeProject', () => {
   it('counts steps and weights and names the client, fields in order', () => {
     const s = summarizeProject(project([step('a', 'done', 3), step('b', 'todo', 2)], { client_id: 'c1' }), [client])
     expect(Object.keys(s)).toEqual([
-      'id', 'name', 'description', 'nota_fiscal', 'client_id', 'client_name', 'template_id', 'created_at',
-      'steps_count', 'steps_done_count', 'weight_total', 'weight_done',
+      'id',
+      'name',
+      'description',
+      'nota_fiscal',
+      'client_id',
+      'client_name',
+      'template_id',
+      'created_at',
+      'steps_count',
+      'steps_done_count',
+      'weight_total',
+      'weight_done',
     ])
-    expect(s).toMatchObject({ client_name: 'ACME', steps_count: 2, steps_done_count: 1, weight_total: 5, weight_done: 3 })
+    expect(s).toMatchObject({
+      client_name: 'ACME',
+      steps_count: 2,
+      steps_done_count: 1,
+      weight_total: 5,
+      weight_done: 3,
+    })
   })
 
   it.each([
@@ -66,7 +97,11 @@ describe('summarizeProject', () => {
 describe('summarizeTemplate', () => {
   it('counts the steps', () => {
     expect(summarizeTemplate({ id: 't', name: 'T', description: null, created_at: 'x', steps: [] })).toEqual({
-      id: 't', name: 'T', description: null, created_at: 'x', steps_count: 0,
+      id: 't',
+      name: 'T',
+      description: null,
+      created_at: 'x',
+      steps_count: 0,
     })
   })
 })
@@ -83,13 +118,21 @@ describe('orderings', () => {
 
   it('by name is locale-aware and stable', () => {
     const names = ['Beta', 'alfa', 'Ábaco', 'beta', 'Alfa', 'Beta']
-    const sorted = byName(names.map((n, i) => ({ n, i })), (x) => x.n)
+    const sorted = byName(
+      names.map((n, i) => ({ n, i })),
+      (x) => x.n,
+    )
     expect(sorted.map((x) => x.n)).toEqual(['Ábaco', 'alfa', 'Alfa', 'beta', 'Beta', 'Beta'])
     expect(sorted.filter((x) => x.n === 'Beta').map((x) => x.i)).toEqual([0, 5])
   })
 
   it('by position compares numbers and keeps equal positions in stored order', () => {
-    const list = [{ id: 'a', position: 10 }, { id: 'b', position: 2 }, { id: 'c', position: 10 }, { id: 'd', position: 9 }]
+    const list = [
+      { id: 'a', position: 10 },
+      { id: 'b', position: 2 },
+      { id: 'c', position: 10 },
+      { id: 'd', position: 9 },
+    ]
     expect(byPosition(list).map((x) => x.id)).toEqual(['b', 'd', 'a', 'c'])
   })
 })

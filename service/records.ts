@@ -2,8 +2,17 @@
 // the known fields, so a caller that changes one changes nothing stored.
 import { byPosition } from './order'
 import type {
-  Client, Project, ProjectSummary, ProjectWithSteps, PublicUser, Step, Template,
-  TemplateStep, TemplateSummary, TemplateWithSteps, User,
+  Client,
+  Project,
+  ProjectSummary,
+  ProjectWithSteps,
+  PublicUser,
+  Step,
+  Template,
+  TemplateStep,
+  TemplateSummary,
+  TemplateWithSteps,
+  User,
 } from './types'
 
 /** True when the project has steps and every one is done. */

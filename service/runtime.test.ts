@@ -9,13 +9,15 @@ describe('serial queue', () => {
   it('runs tasks one at a time in order, past failures', async () => {
     const queue = createSerialQueue()
     const log: string[] = []
-    const task = (name: string, fail = false) => async () => {
-      log.push(`start ${name}`)
-      await new Promise((r) => setTimeout(r, 5))
-      log.push(`end ${name}`)
-      if (fail) throw new Error(name)
-      return name
-    }
+    const task =
+      (name: string, fail = false) =>
+      async () => {
+        log.push(`start ${name}`)
+        await new Promise((r) => setTimeout(r, 5))
+        log.push(`end ${name}`)
+        if (fail) throw new Error(name)
+        return name
+      }
     const results = await Promise.allSettled([queue(task('a')), queue(task('b', true)), queue(task('c'))])
     expect(log).toEqual(['start a', 'end a', 'start b', 'end b', 'start c', 'end c'])
     expect(results.map((r) => r.status)).toEqual(['fulfilled', 'rejected', 'fulfilled'])
@@ -52,7 +54,11 @@ describe('delivery', () => {
     const { service } = makeService({ latencyMs: 30 })
     await signInAdmin(service)
     const order: string[] = []
-    const track = (name: string, p: Promise<unknown>) => p.then(() => order.push(name), () => order.push(`${name} failed`))
+    const track = (name: string, p: Promise<unknown>) =>
+      p.then(
+        () => order.push(name),
+        () => order.push(`${name} failed`),
+      )
     await Promise.all([
       track('create', service.createProject({ name: 'P', steps: [] })),
       track('list', service.listProjects()),
@@ -88,24 +94,38 @@ describe('operations never interleave', () => {
     expect(storage.writes - writes).toBe(2)
     const after = await service.getProject(p.id)
     expect(after.steps.map((s) => [s.title, s.status, s.position])).toEqual([
-      ['b', 'todo', 0], ['c', 'todo', 1], ['a', 'done', 2],
+      ['b', 'todo', 0],
+      ['c', 'todo', 1],
+      ['a', 'done', 2],
     ])
   })
 })
 
 describe('writes', () => {
   it.each([
-    ['reading operations never write', async (s: Awaited<ReturnType<typeof adminAndUser>>['service']) => {
-      await s.listProjects()
-      await s.listUsers()
-      await s.me()
-    }, 0],
-    ['a changing operation writes once, also when the change is empty', async (s: Awaited<ReturnType<typeof adminAndUser>>['service']) => {
-      await s.removeProject('nope')
-    }, 1],
-    ['a failing operation writes nothing', async (s: Awaited<ReturnType<typeof adminAndUser>>['service']) => {
-      expect(await failure(s.createProject({ name: ' ', steps: [] }))).toBe('name is required')
-    }, 0],
+    [
+      'reading operations never write',
+      async (s: Awaited<ReturnType<typeof adminAndUser>>['service']) => {
+        await s.listProjects()
+        await s.listUsers()
+        await s.me()
+      },
+      0,
+    ],
+    [
+      'a changing operation writes once, also when the change is empty',
+      async (s: Awaited<ReturnType<typeof adminAndUser>>['service']) => {
+        await s.removeProject('nope')
+      },
+      1,
+    ],
+    [
+      'a failing operation writes nothing',
+      async (s: Awaited<ReturnType<typeof adminAndUser>>['service']) => {
+        expect(await failure(s.createProject({ name: ' ', steps: [] }))).toBe('name is required')
+      },
+      0,
+    ],
   ])('%s', async (_name, run, expected) => {
     const { service, storage } = await adminAndUser()
     const before = storage.writes

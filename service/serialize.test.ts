@@ -8,7 +8,10 @@ describe('serializeDb', () => {
     const db = {
       users: [{ id: 'u', extra: [1, { a: 'x"y' }] }],
       clients: [],
-      templates: [{ id: 't', steps: [] }, { id: 't2', steps: [{ id: 's' }] }],
+      templates: [
+        { id: 't', steps: [] },
+        { id: 't2', steps: [{ id: 's' }] },
+      ],
       projects: [{ id: 'p', steps: [{ id: 's', title: 'Ação — ✓' }] }],
     } as unknown as MockDb
     const texts = new WeakMap<object, string>()
@@ -18,6 +21,8 @@ describe('serializeDb', () => {
     expect(serializeDb(db, texts)).not.toContain('changed')
     texts.delete(p)
     expect(serializeDb(db, texts)).toBe(JSON.stringify(db))
-    expect(serializeDb({ users: [], clients: [], templates: [], projects: [] }, texts)).toBe('{"users":[],"clients":[],"templates":[],"projects":[]}')
+    expect(serializeDb({ users: [], clients: [], templates: [], projects: [] }, texts)).toBe(
+      '{"users":[],"clients":[],"templates":[],"projects":[]}',
+    )
   })
 })

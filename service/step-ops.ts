@@ -51,7 +51,8 @@ export function stepOps(rt: Runtime) {
       return rt.write(async (tx) => {
         const caller = await tx.requireUser()
         const p = patch ?? {}
-        if (caller.role !== 'admin' && !onlyStatus(p)) fail('Apenas admin pode alterar título, peso, descrição ou datas')
+        if (caller.role !== 'admin' && !onlyStatus(p))
+          fail('Apenas admin pode alterar título, peso, descrição ou datas')
         const { step, project } = findStep(tx.db, stepId)
         if (p.title !== undefined) step.title = trimText(p.title)
         if (p.description !== undefined) step.description = trimOrNull(p.description)

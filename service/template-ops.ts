@@ -6,7 +6,13 @@ import { nextPosition, reorderByIds } from './positions'
 import { copyTemplateStep, summarizeTemplate, templateWithSteps } from './records'
 import type { Runtime } from './runtime'
 import type {
-  Id, NewTemplateInput, Template, TemplateStep, TemplateStepDraft, TemplateStepPatch, TemplateSummary,
+  Id,
+  NewTemplateInput,
+  Template,
+  TemplateStep,
+  TemplateStepDraft,
+  TemplateStepPatch,
+  TemplateSummary,
   TemplateWithSteps,
 } from './types'
 import { newId, normalizeWeight, timestamp, trimOrNull, trimText } from './values'

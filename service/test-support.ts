@@ -35,7 +35,8 @@ export function memoryStorage(initial: Record<string, string> = {}, quota = Infi
       const text = String(value)
       const old = data.get(key)
       const after = storedChars(data) - (old === undefined ? 0 : key.length + old.length) + key.length + text.length
-      if (after > s.quota) throw new DOMException(`Setting the value of '${key}' exceeded the quota.`, 'QuotaExceededError')
+      if (after > s.quota)
+        throw new DOMException(`Setting the value of '${key}' exceeded the quota.`, 'QuotaExceededError')
       s.writes += 1
       data.set(key, text)
     },
@@ -50,7 +51,13 @@ export interface Fixture {
 }
 
 export function makeService(options: DataServiceOptions = {}, storage = memoryStorage()): Fixture {
-  const service = createDataService({ storage, adminPassword: ADMIN_PASSWORD, latencyMs: 0, hashIterations: FAST_HASH, ...options })
+  const service = createDataService({
+    storage,
+    adminPassword: ADMIN_PASSWORD,
+    latencyMs: 0,
+    hashIterations: FAST_HASH,
+    ...options,
+  })
   return { service, storage }
 }
 

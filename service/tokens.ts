@@ -36,7 +36,10 @@ export function createTokenSigner(storage: StorageLike): TokenSigner {
     if (cached && cached.text === text) return cached.key
     const raw = fromBase64(text)
     if (!raw || raw.length !== KEY_BYTES) return null
-    const key = await globalThis.crypto.subtle.importKey('raw', raw, { name: 'HMAC', hash: 'SHA-256' }, false, ['sign', 'verify'])
+    const key = await globalThis.crypto.subtle.importKey('raw', raw, { name: 'HMAC', hash: 'SHA-256' }, false, [
+      'sign',
+      'verify',
+    ])
     cached = { text, key }
     return key
   }

@@ -17,8 +17,18 @@ describe('users', () => {
   it.each([
     ['a padded two-letter name before a short password', ' ab ', 'curta', 'username precisa ter ao menos 3 caracteres'],
     ['a short password', 'joana', '1234567', 'senha precisa ter ao menos 8 caracteres'],
-    ['a name longer than the sign-in field takes, before a short password', 'j'.repeat(65), 'curta', 'username pode ter no máximo 64 caracteres'],
-    ['a name of 64 code units plus one emoji', 'j'.repeat(63) + '😀', 'senha-longa', 'username pode ter no máximo 64 caracteres'],
+    [
+      'a name longer than the sign-in field takes, before a short password',
+      'j'.repeat(65),
+      'curta',
+      'username pode ter no máximo 64 caracteres',
+    ],
+    [
+      'a name of 64 code units plus one emoji',
+      'j'.repeat(63) + '😀',
+      'senha-longa',
+      'username pode ter no máximo 64 caracteres',
+    ],
     ['a taken name', 'admin', 'senha-longa', 'username já existe'],
     ['a name taken after trimming', ' admin ', 'senha-longa', 'username já existe'],
   ])('createUser refuses %s', async (_name, username, password, message) => {
@@ -33,7 +43,9 @@ describe('users', () => {
     const { service } = await signedInAdmin()
     expect((await service.createUser({ username: '😀a', password: '😀😀😀😀', role: 'user' })).username).toBe('😀a')
     const longest = 'j'.repeat(62) + '😀'
-    expect((await service.createUser({ username: ` ${longest} `, password: 'senha-longa', role: 'user' })).username).toBe(longest)
+    expect(
+      (await service.createUser({ username: ` ${longest} `, password: 'senha-longa', role: 'user' })).username,
+    ).toBe(longest)
     const u = await service.createUser({ username: 'ADMIN', password: 'senha-longa', role: 'root' as never })
     expect(u.role).toBe('user')
   })

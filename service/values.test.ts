@@ -12,8 +12,18 @@ describe('newId', () => {
 
 describe('normalizeWeight', () => {
   it.each([
-    [undefined, 1], [null, 1], [0, 1], [-3, 1], [1, 1], [2.5, 3], [4.4, 4], [4.5, 5], [5.6, 5], [9, 5],
-    [Number.NaN, 1], ['abc' as unknown as number, 1],
+    [undefined, 1],
+    [null, 1],
+    [0, 1],
+    [-3, 1],
+    [1, 1],
+    [2.5, 3],
+    [4.4, 4],
+    [4.5, 5],
+    [5.6, 5],
+    [9, 5],
+    [Number.NaN, 1],
+    ['abc' as unknown as number, 1],
   ])('%s gives %s', (value, expected) => {
     expect(normalizeWeight(value)).toBe(expected)
   })

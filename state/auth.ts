@@ -62,5 +62,17 @@ export const useAuthStore = defineStore('auth', () => {
     dataService().saveToken(null)
   }
 
-  return { user, token, loading, error, changedElsewhere, storageUse, isAuthenticated, isAdmin, bootstrap, login, logout }
+  return {
+    user,
+    token,
+    loading,
+    error,
+    changedElsewhere,
+    storageUse,
+    isAuthenticated,
+    isAdmin,
+    bootstrap,
+    login,
+    logout,
+  }
 })

@@ -48,7 +48,6 @@ describe('failures', () => {
     await expect(store.update(store.clients[0].id, { name: 'Gama' })).rejects.toThrow('Apenas administradores')
     expect(names(store)).toEqual(['Beta'])
   })
-
 })
 
 it('remove drops the client', async () => {

@@ -16,7 +16,12 @@ interface Case {
 
 const cases: Record<string, Case> = {
   'projects.fetchAll': { store: useProjectsStore, act: (s) => s.fetchAll(), flag: 'loading', keepsError: true },
-  'projects.fetchCompleted': { store: useProjectsStore, act: (s) => s.fetchCompleted(' x '), flag: 'completedLoading', keepsError: true },
+  'projects.fetchCompleted': {
+    store: useProjectsStore,
+    act: (s) => s.fetchCompleted(' x '),
+    flag: 'completedLoading',
+    keepsError: true,
+  },
   'projects.open': { store: useProjectsStore, act: (s) => s.open('p'), flag: 'loading', keepsError: false },
   'templates.fetchAll': { store: useTemplatesStore, act: (s) => s.fetchAll(), flag: 'loading', keepsError: false },
   'templates.open': { store: useTemplatesStore, act: (s) => s.open('t'), flag: 'loading', keepsError: false },
@@ -29,12 +34,15 @@ beforeEach(() => {
 })
 
 describe('a failed load', () => {
-  it.each(Object.entries(cases))('%s passes it on and resets its flag', async (_, { store: use, act, flag, keepsError }) => {
-    const store = use()
-    const pending = act(store)
-    expect(store[flag]).toBe(true)
-    await expect(pending).rejects.toThrow('Não autenticado')
-    expect(store[flag]).toBe(false)
-    if ('error' in store) expect(store.error).toBe(keepsError ? 'Não autenticado' : null)
-  })
+  it.each(Object.entries(cases))(
+    '%s passes it on and resets its flag',
+    async (_, { store: use, act, flag, keepsError }) => {
+      const store = use()
+      const pending = act(store)
+      expect(store[flag]).toBe(true)
+      await expect(pending).rejects.toThrow('Não autenticado')
+      expect(store[flag]).toBe(false)
+      if ('error' in store) expect(store.error).toBe(keepsError ? 'Não autenticado' : null)
+    },
+  )
 })

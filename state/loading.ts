@@ -7,7 +7,11 @@ import { errorText } from './errorText'
  * `error`, that message is cleared as the load starts and holds the failure's
  * text if it fails. A failure passes on either way.
  */
-export async function withLoading(flag: Ref<boolean>, load: () => Promise<void>, error?: Ref<string | null>): Promise<void> {
+export async function withLoading(
+  flag: Ref<boolean>,
+  load: () => Promise<void>,
+  error?: Ref<string | null>,
+): Promise<void> {
   flag.value = true
   if (error) error.value = null
   try {

@@ -45,7 +45,6 @@ describe('progress', () => {
 })
 
 describe('lists', () => {
-
   it('fetchAll clears an earlier error when it starts', async () => {
     const store = useProjectsStore()
     store.error = 'antigo'
@@ -155,9 +154,21 @@ describe('step actions', () => {
 
   // Each action changes the counts of the open project and of its card in the list.
   it.each([
-    ['addStep', async (s: ReturnType<typeof useProjectsStore>) => s.addStep({ title: 'Novo', weight: 4 }), { steps_count: 4, steps_done_count: 0, weight_total: 12, weight_done: 0 }],
-    ['removeStep', async (s: ReturnType<typeof useProjectsStore>) => s.removeStep(s.current!.steps[2].id), { steps_count: 2, steps_done_count: 0, weight_total: 3, weight_done: 0 }],
-    ['updateStep', async (s: ReturnType<typeof useProjectsStore>) => s.updateStep(s.current!.steps[1].id, { status: 'done' }), { steps_count: 3, steps_done_count: 1, weight_total: 8, weight_done: 2 }],
+    [
+      'addStep',
+      async (s: ReturnType<typeof useProjectsStore>) => s.addStep({ title: 'Novo', weight: 4 }),
+      { steps_count: 4, steps_done_count: 0, weight_total: 12, weight_done: 0 },
+    ],
+    [
+      'removeStep',
+      async (s: ReturnType<typeof useProjectsStore>) => s.removeStep(s.current!.steps[2].id),
+      { steps_count: 2, steps_done_count: 0, weight_total: 3, weight_done: 0 },
+    ],
+    [
+      'updateStep',
+      async (s: ReturnType<typeof useProjectsStore>) => s.updateStep(s.current!.steps[1].id, { status: 'done' }),
+      { steps_count: 3, steps_done_count: 1, weight_total: 8, weight_done: 2 },
+    ],
   ])('%s recounts the open project and patches its list entry', async (_, act, counts) => {
     const store = useProjectsStore()
     const made = await seedProject('Site', [1, 2, 5])

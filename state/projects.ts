@@ -33,15 +33,23 @@ export const useProjectsStore = defineStore('projects', () => {
   const currentProgress = computed(() => (current.value ? progressOf(current.value) : 0))
 
   async function fetchAll(): Promise<void> {
-    await withLoading(loading, async () => {
-      projects.value = await dataService().listProjects()
-    }, error)
+    await withLoading(
+      loading,
+      async () => {
+        projects.value = await dataService().listProjects()
+      },
+      error,
+    )
   }
 
   async function fetchCompleted(search?: string | null): Promise<void> {
-    await withLoading(completedLoading, async () => {
-      completed.value = await dataService().listCompletedProjects(search)
-    }, error)
+    await withLoading(
+      completedLoading,
+      async () => {
+        completed.value = await dataService().listCompletedProjects(search)
+      },
+      error,
+    )
   }
 
   /** Opens a project. A failure leaves `current` and `error` as they were. */

@@ -32,7 +32,6 @@ const positions = (template: TemplateWithSteps | null) =>
 const entry = (store: Store, id: string) => store.templates.find((t) => t.id === id)
 
 describe('lists and opening', () => {
-
   it('a failed open leaves current as it was', async () => {
     const { store } = await openSeeded()
     const before = JSON.parse(JSON.stringify(store.current))
@@ -110,7 +109,13 @@ describe('step actions', () => {
       [stepId, { title: ' Revisão ', description: null, weight: 4 }],
       [stepId, { weight: 7 }],
     ])
-    expect(store.current!.steps[1]).toMatchObject({ title: 'Revisão', description: null, weight: 5, position: 1, template_id: made.id })
+    expect(store.current!.steps[1]).toMatchObject({
+      title: 'Revisão',
+      description: null,
+      weight: 5,
+      position: 1,
+      template_id: made.id,
+    })
   })
 
   it('a failed step action passes the failure on and leaves current as it was', async () => {

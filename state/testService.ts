@@ -37,7 +37,19 @@ const methodNames = (service: DataService): string[] => {
   const names = new Set<string>()
   for (let o: object | null = service; o && o !== Object.prototype; o = Object.getPrototypeOf(o)) {
     for (const name of Object.getOwnPropertyNames(o)) {
-      if (!['constructor', 'loadToken', 'saveToken', 'changedElsewhere', 'onChangedElsewhere', 'storageUse', 'onStorageUse'].includes(name) && typeof (service as unknown as Record<string, unknown>)[name] === 'function') names.add(name)
+      if (
+        ![
+          'constructor',
+          'loadToken',
+          'saveToken',
+          'changedElsewhere',
+          'onChangedElsewhere',
+          'storageUse',
+          'onStorageUse',
+        ].includes(name) &&
+        typeof (service as unknown as Record<string, unknown>)[name] === 'function'
+      )
+        names.add(name)
     }
   }
   return [...names]

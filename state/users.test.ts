@@ -48,8 +48,9 @@ describe('users', () => {
     await store.remove(store.users[1].id)
     expect(names(store)).toEqual(['admin'])
     await expect(store.remove(store.users[0].id)).rejects.toThrow('não é possível excluir a si mesmo')
-    await expect(store.create({ username: 'ab', password, role: 'user' })).rejects.toThrow('username precisa ter ao menos 3 caracteres')
+    await expect(store.create({ username: 'ab', password, role: 'user' })).rejects.toThrow(
+      'username precisa ter ao menos 3 caracteres',
+    )
     expect(names(store)).toEqual(['admin'])
   })
-
 })

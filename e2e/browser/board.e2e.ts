@@ -1,7 +1,16 @@
 import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest'
 import type { Locator, Page } from 'playwright-core'
 import { openSession, type Session } from './browser'
-import { ADMIN, COMMON, chooseView, loadProject, projectDoc, storedOrder, storedStep, type StepSeed } from './projectFixture'
+import {
+  ADMIN,
+  COMMON,
+  chooseView,
+  loadProject,
+  projectDoc,
+  storedOrder,
+  storedStep,
+  type StepSeed,
+} from './projectFixture'
 
 // The Kanban board and the Gantt chart in the real page: pointer drags as a
 // mouse makes them, the same moves through the keyboard, and what is stored.
@@ -25,13 +34,7 @@ const BOARD: StepSeed[] = [
   { title: 'Demolição', status: 'doing' },
   { title: 'Vistoria', status: 'done' },
 ]
-const AFTER_PROJETO_TO_DOING = [
-  'Licença:todo',
-  'Orçamento:doing',
-  'Demolição:doing',
-  'Projeto:doing',
-  'Vistoria:done',
-]
+const AFTER_PROJETO_TO_DOING = ['Licença:todo', 'Orçamento:doing', 'Demolição:doing', 'Projeto:doing', 'Vistoria:done']
 
 const card = (title: string) => page.locator('.kanban-card', { hasText: title })
 const column = (status: string) => page.locator(`.column-body[data-status="${status}"]`)
@@ -102,13 +105,9 @@ describe('Kanban board', () => {
   it('a drag within a column stores only the order', async () => {
     await openBoard()
     await pointerDrag(card('Projeto'), await columnBottom('todo'))
-    await expect.poll(() => storedOrder(page)).toEqual([
-      'Licença:todo',
-      'Projeto:todo',
-      'Orçamento:doing',
-      'Demolição:doing',
-      'Vistoria:done',
-    ])
+    await expect
+      .poll(() => storedOrder(page))
+      .toEqual(['Licença:todo', 'Projeto:todo', 'Orçamento:doing', 'Demolição:doing', 'Vistoria:done'])
   })
 
   it('the keyboard moves within a column too, and Escape puts the card back storing nothing', async () => {
@@ -116,13 +115,9 @@ describe('Kanban board', () => {
     await press(card('Orçamento'), 'Space', 'ArrowLeft', 'ArrowDown', 'Escape')
     expect(await columnTitles('doing')).toEqual(['Orçamento', 'Demolição'])
     await press(card('Orçamento'), 'Space', 'ArrowDown', 'Space')
-    await expect.poll(() => storedOrder(page)).toEqual([
-      'Projeto:todo',
-      'Licença:todo',
-      'Demolição:doing',
-      'Orçamento:doing',
-      'Vistoria:done',
-    ])
+    await expect
+      .poll(() => storedOrder(page))
+      .toEqual(['Projeto:todo', 'Licença:todo', 'Demolição:doing', 'Orçamento:doing', 'Vistoria:done'])
   })
 
   it.each([

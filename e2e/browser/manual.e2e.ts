@@ -28,9 +28,7 @@ async function openManual(via: 'help' | 'link') {
   await dialog().waitFor()
   // The dialog takes the focus once its opening animation ends; only then do
   // the arrow keys reach it.
-  await expect
-    .poll(() => dialog().evaluate((d) => d.contains(document.activeElement)))
-    .toBe(true)
+  await expect.poll(() => dialog().evaluate((d) => d.contains(document.activeElement))).toBe(true)
 }
 
 describe('quick manual', () => {
@@ -82,10 +80,12 @@ describe('quick manual', () => {
     await dialog().waitFor({ state: 'detached' })
   })
 
-  it('shows each slide\'s picture whole, at 1281 x 645, under its description', async () => {
+  it("shows each slide's picture whole, at 1281 x 645, under its description", async () => {
     await openManual('help')
     for (const slide of MANUAL_SLIDES.filter((each) => each.image)) {
-      await dialog().getByRole('tab', { name: `Ir para: ${slide.title}`, exact: true }).click()
+      await dialog()
+        .getByRole('tab', { name: `Ir para: ${slide.title}`, exact: true })
+        .click()
       const picture = dialog().getByRole('img', { name: slide.alt })
       await expect
         .poll(() => picture.evaluate((img: HTMLImageElement) => [img.naturalWidth, img.naturalHeight]))

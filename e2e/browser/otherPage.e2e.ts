@@ -34,7 +34,14 @@ describe('two pages of one address', () => {
   it('the page that did not write shows why, refuses to sign in and writes nothing until reloaded', async () => {
     // The other page saves a document (the same write a save of the app makes).
     const written = await a.evaluate((k) => {
-      const text = JSON.stringify({ users: [], clients: [{ id: 'c1', name: 'Da outra janela', doc: null, email: null, created_at: '2026-01-01T00:00:00.000Z' }], templates: [], projects: [] })
+      const text = JSON.stringify({
+        users: [],
+        clients: [
+          { id: 'c1', name: 'Da outra janela', doc: null, email: null, created_at: '2026-01-01T00:00:00.000Z' },
+        ],
+        templates: [],
+        projects: [],
+      })
       localStorage.setItem(k, text)
       return text
     }, DOC_KEY)

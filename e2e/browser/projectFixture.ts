@@ -82,7 +82,12 @@ export async function storedStep(page: Page, title: string): Promise<Step> {
  * stored session survives when it is that user's) and opens the project on
  * the projects screen. Gives the time it took.
  */
-export async function loadProject(page: Page, baseUrl: string, doc: MockDb, who: { username: string; password: string }) {
+export async function loadProject(
+  page: Page,
+  baseUrl: string,
+  doc: MockDb,
+  who: { username: string; password: string },
+) {
   if (!page.url().startsWith(baseUrl)) await page.goto(baseUrl)
   await page.evaluate(([key, text]) => localStorage.setItem(key, text), [DOC_KEY, JSON.stringify(doc)] as const)
   await page.reload()

@@ -21,7 +21,10 @@ afterAll(async () => {
 
 const card = (name: string) => page.locator('.project-card', { hasText: name })
 const rows = () => page.locator('.step-item')
-const rowTitles = () => rows().locator('input[aria-label="Título da etapa"]').evaluateAll((els) => els.map((e) => (e as HTMLInputElement).value))
+const rowTitles = () =>
+  rows()
+    .locator('input[aria-label="Título da etapa"]')
+    .evaluateAll((els) => els.map((e) => (e as HTMLInputElement).value))
 const search = () => page.getByPlaceholder('Buscar etapa pelo nome...')
 const progressBox = () => page.locator('.progress-box')
 
@@ -90,7 +93,9 @@ describe('projects workspace', () => {
     await openProject('Campanha de lançamento')
     await page.getByRole('button', { name: 'Excluir projeto' }).click()
     const dialog = page.locator('.p-confirmdialog')
-    await expect.poll(() => dialog.innerText()).toContain('Excluir o projeto "Campanha de lançamento"? Esta ação não pode ser desfeita.')
+    await expect
+      .poll(() => dialog.innerText())
+      .toContain('Excluir o projeto "Campanha de lançamento"? Esta ação não pode ser desfeita.')
     await dialog.getByRole('button', { name: 'Excluir' }).click()
     await page.locator('.p-toast-message', { hasText: 'Projeto excluído' }).waitFor()
     await expect.poll(() => page.locator('.screen-subtitle').innerText()).toBe('3 projetos')

@@ -22,7 +22,11 @@ export async function workspaceDocument(): Promise<unknown> {
   const client = await service.createClient({ name: 'Padaria Pão Dourado Ltda', email: 'contato@paodourado.com.br' })
   const template = await service.createTemplate({
     name: 'Aplicativo móvel',
-    steps: [{ title: 'Levantamento de requisitos', weight: 2 }, { title: 'Protótipo navegável', weight: 3 }, { title: 'Publicação nas lojas', weight: 1 }],
+    steps: [
+      { title: 'Levantamento de requisitos', weight: 2 },
+      { title: 'Protótipo navegável', weight: 3 },
+      { title: 'Publicação nas lojas', weight: 1 },
+    ],
   })
   const site = await service.createProject({
     name: SITE,
@@ -49,7 +53,12 @@ export async function workspaceDocument(): Promise<unknown> {
       'Escopo amplo: pesquisa com clientes das doze lojas, novo manual de marca, sinalização, embalagens, cardápios impressos, ' +
       'portal de atendimento com chat e base de conhecimento, e treinamento das equipes de cada unidade.',
     nota_fiscal: '2024-0199-COMPLEMENTAR',
-    steps: [{ title: 'Pesquisa com clientes das doze lojas da rede, por telefone e nas próprias lojas, em dois turnos', weight: 4 }],
+    steps: [
+      {
+        title: 'Pesquisa com clientes das doze lojas da rede, por telefone e nas próprias lojas, em dois turnos',
+        weight: 4,
+      },
+    ],
   })
   await service.createProject({ name: 'Campanha de lançamento', steps: [] })
   return storedDoc(storage)

@@ -66,7 +66,9 @@ describe('the package', () => {
     expect(desktopKey(entry, 'Icon')).toBe(APP_ID)
     expect(desktopKey(entry, 'StartupWMClass')).toBe(APP_ID)
     expect(desktopKey(entry, 'Categories')?.split(';')).toEqual(expect.arrayContaining(['Office', 'ProjectManagement']))
-    expect(readFileSync(inPackage(metainfoFile), 'utf8')).toContain(`<launchable type="desktop-id">${APP_ID}.desktop</launchable>`)
+    expect(readFileSync(inPackage(metainfoFile), 'utf8')).toContain(
+      `<launchable type="desktop-id">${APP_ID}.desktop</launchable>`,
+    )
   })
 
   it('lists its shared-library dependencies', () => {
@@ -99,7 +101,7 @@ describe.runIf(isRoot)('the installed program', () => {
     expect(execFileSync(installed, ['--version'], { encoding: 'utf8' })).toBe('Obrivo 0.1.0\n')
   })
 
-  it('opens its window under the desktop entry\'s window class and draws the page', async () => {
+  it("opens its window under the desktop entry's window class and draws the page", async () => {
     // A profile of its own: the program keeps its data folder to itself while it runs.
     const own = createProfile()
     const env = { ...process.env, DISPLAY: display.name, XDG_DATA_HOME: own.dataHome, XDG_CACHE_HOME: own.cacheHome }
@@ -114,7 +116,9 @@ describe.runIf(isRoot)('the installed program', () => {
       }
       expect(window).not.toBe('')
       // Both parts of WM_CLASS name the application, so docks match the desktop entry either way.
-      expect(sh('xprop', ['-id', window, 'WM_CLASS'], xenv).out.trim()).toBe(`WM_CLASS(STRING) = "${APP_ID}", "${APP_ID}"`)
+      expect(sh('xprop', ['-id', window, 'WM_CLASS'], xenv).out.trim()).toBe(
+        `WM_CLASS(STRING) = "${APP_ID}", "${APP_ID}"`,
+      )
 
       // The sign-in screen's logo carries the brand's violet; wait until the page draws it.
       mkdirSync(reports, { recursive: true })
@@ -123,8 +127,22 @@ describe.runIf(isRoot)('the installed program', () => {
       for (let i = 0; i < 60 && violet < 200; i++) {
         sh('import', ['-window', window, shot], xenv)
         violet = Number(
-          sh('convert', [shot, '-fuzz', '6%', '-fill', 'black', '+opaque', '#6444d2', '-fill', 'white', '-opaque', '#6444d2',
-            '-format', '%[fx:round(mean*w*h)]', 'info:']).out,
+          sh('convert', [
+            shot,
+            '-fuzz',
+            '6%',
+            '-fill',
+            'black',
+            '+opaque',
+            '#6444d2',
+            '-fill',
+            'white',
+            '-opaque',
+            '#6444d2',
+            '-format',
+            '%[fx:round(mean*w*h)]',
+            'info:',
+          ]).out,
         )
         if (violet < 200) await sleep(500)
       }
@@ -139,7 +157,10 @@ describe.runIf(isRoot)('the installed program', () => {
   it('shows the sign-in screen from its built-in page', async () => {
     const app = await launchApp({ display, profile, binary: installed })
     try {
-      const button = await app.driver.wait(until.elementLocated(By.xpath("//button[normalize-space(.)='Entrar']")), 20_000)
+      const button = await app.driver.wait(
+        until.elementLocated(By.xpath("//button[normalize-space(.)='Entrar']")),
+        20_000,
+      )
       expect(await button.isDisplayed()).toBe(true)
       expect(await app.driver.findElement(By.css('h1, h2')).getText()).toBe('Obrivo')
       expect(await app.driver.getCurrentUrl()).toMatch(/^obrivo:\/\/localhost\//)

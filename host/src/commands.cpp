@@ -91,7 +91,8 @@ Reply dispatch(std::string_view command, const Value& args, const AllowList& all
 Reply handle_message(std::string_view message, const AllowList& allow, Shell& shell, AppCommandHandler app) {
   if (message.size() > kMaxMessageBytes) return Reply::error("malformed message: larger than 1 MiB");
   auto parsed = json::parse(message);
-  if (!parsed || parsed->kind() != Value::Kind::Object) return Reply::error("malformed message: expected a JSON object");
+  if (!parsed || parsed->kind() != Value::Kind::Object)
+    return Reply::error("malformed message: expected a JSON object");
   const Value* command = parsed->find("command");
   if (!command || command->kind() != Value::Kind::String)
     return Reply::error("malformed message: the command name must be a text");

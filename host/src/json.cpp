@@ -107,15 +107,9 @@ class Parser {
         out = Value::string(std::move(str));
         return true;
       }
-      case 't':
-        out = Value::boolean(true);
-        return literal("true");
-      case 'f':
-        out = Value::boolean(false);
-        return literal("false");
-      case 'n':
-        out = Value();
-        return literal("null");
+      case 't': out = Value::boolean(true); return literal("true");
+      case 'f': out = Value::boolean(false); return literal("false");
+      case 'n': out = Value(); return literal("null");
       default: return number(out);
     }
   }

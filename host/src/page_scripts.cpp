@@ -59,7 +59,8 @@ std::string bridge_script(const std::optional<std::string>& admin_password, std:
   const bridge = { invoke };
 )JS";
   if (admin_password) script += "  bridge.adminPassword = " + json::quote(*admin_password) + ";\n";
-  script += R"JS(  Object.defineProperty(window, '__OBRIVO__', { value: Object.freeze(bridge), configurable: false, writable: false });
+  script +=
+      R"JS(  Object.defineProperty(window, '__OBRIVO__', { value: Object.freeze(bridge), configurable: false, writable: false });
 })();
 )JS";
   return script;

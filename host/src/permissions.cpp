@@ -6,9 +6,8 @@ namespace obrivo {
 
 const std::vector<std::string>& known_shell_operations() {
   static const std::vector<std::string> kOps = {
-      "app:name",         "app:version",    "window:title",        "window:inner_size",
-      "opener:open_url",  "opener:reveal_item",
-      "window:set_title", "window:set_size", "window:close",       "window:create",
+      "app:name",           "app:version",      "window:title",    "window:inner_size", "opener:open_url",
+      "opener:reveal_item", "window:set_title", "window:set_size", "window:close",      "window:create",
   };
   return kOps;
 }

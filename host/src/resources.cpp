@@ -34,7 +34,8 @@ std::string percent_decode(std::string_view path) {
   return out;
 }
 
-const ResourceEntry* resolve_request(const ResourceTable& table, std::string_view request_path, const MissLog& on_miss) {
+const ResourceEntry* resolve_request(const ResourceTable& table, std::string_view request_path,
+                                     const MissLog& on_miss) {
   std::string path(request_path.size() > kMaxPath ? std::string_view() : request_path);
   if (path.empty()) path = "index.html";
   if (path.front() == '/') path.erase(0, 1);

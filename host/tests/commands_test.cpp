@@ -49,8 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{R"({"command":"greet","args":{"name":"Ana"}})", true, R"("Olá, Ana! Boas-vindas ao Obrivo.")"},
         Case{R"({"command":"greet","args":{"name":""}})", true, R"("Olá, ! Boas-vindas ao Obrivo.")"},
-        Case{R"({"command":"greet","args":{"name":"a\"b<c"}})", true,
-             R"("Olá, a\"b\u003cc! Boas-vindas ao Obrivo.")"},
+        Case{R"({"command":"greet","args":{"name":"a\"b<c"}})", true, R"("Olá, a\"b\u003cc! Boas-vindas ao Obrivo.")"},
         Case{R"({"command":"greet","args":{"name":42}})", false,
              "invalid argument `name` for command `greet`: expected a text, got a number"},
         Case{R"({"command":"greet","args":{"name":null}})", false,
@@ -74,8 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{R"({"command":"window:set_size"})", false,
                            "command window:set_size not allowed on window main"},
                       Case{R"({"command":"window:close"})", false, "command window:close not allowed on window main"},
-                      Case{R"({"command":"window:create"})", false,
-                           "command window:create not allowed on window main"},
+                      Case{R"({"command":"window:create"})", false, "command window:create not allowed on window main"},
                       Case{R"({"command":"fs:read_file"})", false, "command fs:read_file not found"},
                       Case{R"({"command":""})", false, "command  not found"}));
 
@@ -143,8 +141,8 @@ TEST(OpenUrl, ReportsTheSystemsFailureAndMissingArguments) {
   FakeShell shell;
   shell.fail = true;
   auto allow = main_window_allow_list();
-  Reply failed = dispatch("opener:open_url", json::Value::object({{"url", json::Value::string("https://x.org")}}),
-                          allow, shell);
+  Reply failed =
+      dispatch("opener:open_url", json::Value::object({{"url", json::Value::string("https://x.org")}}), allow, shell);
   EXPECT_FALSE(failed.ok);
   EXPECT_EQ(failed.payload, "failed to open https://x.org: no handler");
   Reply missing = dispatch("opener:open_url", json::Value::object({}), allow, shell);

@@ -4,8 +4,8 @@
 #include <brotli/encode.h>
 
 #include <initializer_list>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "resource_table.hpp"

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-
 #include <filesystem>
 #include <string>
 
@@ -14,7 +13,8 @@ namespace {
 class InstanceLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = (std::filesystem::temp_directory_path() / ("obrivo-lock-" + std::to_string(::getpid())) / "data").string();
+    folder_ =
+        (std::filesystem::temp_directory_path() / ("obrivo-lock-" + std::to_string(::getpid())) / "data").string();
   }
   void TearDown() override { std::filesystem::remove_all(std::filesystem::path(folder_).parent_path()); }
   std::string folder_;
@@ -42,7 +42,10 @@ TEST_F(InstanceLockTest, OneHolderPerFolderUntilItLetsGo) {
 TEST_F(InstanceLockTest, SaysWhyWhenTheFolderCannotHoldALock) {
   std::string error;
   std::filesystem::create_directories(std::filesystem::path(folder_).parent_path());
-  { std::FILE* f = std::fopen(folder_.c_str(), "w"); std::fclose(f); }  // a file where the folder should be
+  {
+    std::FILE* f = std::fopen(folder_.c_str(), "w");
+    std::fclose(f);
+  }  // a file where the folder should be
   EXPECT_FALSE(InstanceLock::acquire(folder_, &error));
   EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
 }

@@ -1,7 +1,6 @@
 #include "json.hpp"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <clocale>
@@ -20,12 +19,14 @@ TEST_P(ValidJson, ParsesAndWritesBackCanonically) {
   EXPECT_EQ(write(*v), GetParam().second);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ValidJson,
-    ::testing::Values(std::pair{"null", "null"}, std::pair{" true ", "true"}, std::pair{"-0.5e1", "-5"},
-                      std::pair{"[1, [2, {}]]", "[1,[2,{}]]"}, std::pair{R"({"a" : "b\n\t\u00e9"})", R"({"a":"b\n\té"})"},
-                      std::pair{R"("\ud83d\ude00")", "\"\xF0\x9F\x98\x80\""}, std::pair{R"("\ud800x")", "\"\xEF\xBF\xBDx\""},
-                      std::pair{R"("\/")", R"("/")"}, std::pair{R"({"a":1,"a":2})", R"({"a":1,"a":2})"}));
+INSTANTIATE_TEST_SUITE_P(Texts, ValidJson,
+                         ::testing::Values(std::pair{"null", "null"}, std::pair{" true ", "true"},
+                                           std::pair{"-0.5e1", "-5"}, std::pair{"[1, [2, {}]]", "[1,[2,{}]]"},
+                                           std::pair{R"({"a" : "b\n\t\u00e9"})", R"({"a":"b\n\té"})"},
+                                           std::pair{R"("\ud83d\ude00")", "\"\xF0\x9F\x98\x80\""},
+                                           std::pair{R"("\ud800x")", "\"\xEF\xBF\xBDx\""},
+                                           std::pair{R"("\/")", R"("/")"},
+                                           std::pair{R"({"a":1,"a":2})", R"({"a":1,"a":2})"}));
 
 class InvalidJson : public ::testing::TestWithParam<const char*> {};
 TEST_P(InvalidJson, IsRefused) { EXPECT_FALSE(parse(GetParam())); }

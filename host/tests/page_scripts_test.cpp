@@ -32,12 +32,11 @@ TEST(Origin, OfUrls) {
     const char* url;
     const char* origin;
   };
-  for (auto [url, origin] : {Case{"obrivo://localhost/index.html", "obrivo://localhost"},
-                             Case{"OBRIVO://LocalHost", "obrivo://localhost"},
-                             Case{"http://localhost:1420/x?y#z", "http://localhost:1420"},
-                             Case{"blob:obrivo://localhost/1234", "obrivo://localhost"},
-                             Case{"obrivo://localhost@evil.example/", ""}, Case{"about:blank", ""},
-                             Case{"data:text/html,x", ""}, Case{"", ""}, Case{"://x", ""}})
+  for (auto [url, origin] :
+       {Case{"obrivo://localhost/index.html", "obrivo://localhost"}, Case{"OBRIVO://LocalHost", "obrivo://localhost"},
+        Case{"http://localhost:1420/x?y#z", "http://localhost:1420"},
+        Case{"blob:obrivo://localhost/1234", "obrivo://localhost"}, Case{"obrivo://localhost@evil.example/", ""},
+        Case{"about:blank", ""}, Case{"data:text/html,x", ""}, Case{"", ""}, Case{"://x", ""}})
     EXPECT_EQ(origin_of(url), origin) << url;
 }
 

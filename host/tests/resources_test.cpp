@@ -45,13 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PathCase{"", kShell}, PathCase{"/", kShell}, PathCase{"/index.html", kShell},
                       PathCase{"index.html", kShell}, PathCase{"/projetos", kShell},
                       PathCase{"/assets/index-abc.js", "export const x = 1;"}, PathCase{"/docs", "docs page"},
-                      PathCase{"/guide", "guide index"}, PathCase{"/guide/", kShell},
-                      PathCase{"/obrivo.svg", "<svg/>"}, PathCase{"/a%20b.png", "spaced"},
-                      PathCase{"/%6fbrivo.svg", "<svg/>"}, PathCase{"/../index.html", kShell},
-                      PathCase{"/assets/../obrivo.svg", kShell}, PathCase{"/%2e%2e/%2e%2e/etc/passwd", kShell},
-                      PathCase{"//obrivo.svg", kShell}, PathCase{"/obrivo.svg%00.png", kShell},
-                      PathCase{std::string("/obrivo.svg\0x", 13), kShell}, PathCase{"/%zz%", kShell},
-                      PathCase{"/" + std::string(100000, 'a'), kShell}));
+                      PathCase{"/guide", "guide index"}, PathCase{"/guide/", kShell}, PathCase{"/obrivo.svg", "<svg/>"},
+                      PathCase{"/a%20b.png", "spaced"}, PathCase{"/%6fbrivo.svg", "<svg/>"},
+                      PathCase{"/../index.html", kShell}, PathCase{"/assets/../obrivo.svg", kShell},
+                      PathCase{"/%2e%2e/%2e%2e/etc/passwd", kShell}, PathCase{"//obrivo.svg", kShell},
+                      PathCase{"/obrivo.svg%00.png", kShell}, PathCase{std::string("/obrivo.svg\0x", 13), kShell},
+                      PathCase{"/%zz%", kShell}, PathCase{"/" + std::string(100000, 'a'), kShell}));
 
 TEST(RequestFallbacks, LogsEachMissInOrder) {
   auto table = make_table();

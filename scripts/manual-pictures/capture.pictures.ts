@@ -25,7 +25,9 @@ const STEADY_DRAWING = [
 let demo: Demo
 beforeAll(async () => {
   mkdirSync(OUT, { recursive: true })
-  const ids = vi.spyOn(globalThis.crypto, 'randomUUID').mockImplementation(fixedIds() as () => `${string}-${string}-${string}-${string}-${string}`)
+  const ids = vi
+    .spyOn(globalThis.crypto, 'randomUUID')
+    .mockImplementation(fixedIds() as () => `${string}-${string}-${string}-${string}-${string}`)
   try {
     demo = await seedDemo()
   } finally {
@@ -85,23 +87,20 @@ test('slide 1: the sign-in screen', () =>
     await page.getByLabel('Usuário', { exact: true }).fill(COMMON_USER.username)
     await page.locator('#auth-password').fill(COMMON_USER.password)
     await capture(page, 'login_example.png')
-  }),
-)
+  }))
 
 test('slide 2: the running projects', () =>
   withDemo(true, async (page) => {
     await page.getByText(demo.featured.name, { exact: true }).first().waitFor()
     await capture(page, 'projetos_example.png')
-  }),
-)
+  }))
 
-test('slide 3: a project\'s steps with weights and status', () =>
+test("slide 3: a project's steps with weights and status", () =>
   withDemo(true, async (page) => {
     await openFeatured(page)
     await page.getByRole('heading', { name: 'Etapas', exact: true }).waitFor()
     await capture(page, 'steps_example.png')
-  }),
-)
+  }))
 
 test('slide 4: the Kanban board', () =>
   withDemo(true, async (page) => {
@@ -109,8 +108,7 @@ test('slide 4: the Kanban board', () =>
     await viewMode(page, 'Kanban')
     await page.getByText('Em andamento', { exact: true }).first().waitFor()
     await capture(page, 'kanbam_example.png')
-  }),
-)
+  }))
 
 test('slide 5: the Gantt timeline', () =>
   withDemo(true, async (page) => {
@@ -118,8 +116,7 @@ test('slide 5: the Gantt timeline', () =>
     await viewMode(page, 'Gantt')
     await page.locator('[class*="bar-deadline-"]').first().waitFor()
     await capture(page, 'gantt_example.png')
-  }),
-)
+  }))
 
 test('slide 6: the templates', () =>
   withDemo(true, async (page) => {
@@ -127,29 +124,25 @@ test('slide 6: the templates', () =>
     await page.getByRole('button', { name: demo.template.name, exact: true }).click()
     await page.getByRole('heading', { name: 'Etapas do template' }).waitFor()
     await capture(page, 'templates_example.png')
-  }),
-)
+  }))
 
 test('slide 7: the clients', () =>
   withDemo(true, async (page) => {
     await sidebar(page, 'Clientes')
     await page.getByText('Padaria Pão Dourado Ltda.').first().waitFor()
     await capture(page, 'cliente_example.png')
-  }),
-)
+  }))
 
 test('slide 8: the completed projects', () =>
   withDemo(true, async (page) => {
     await sidebar(page, 'Concluídos')
     await page.getByText('Campanha de Natal 2025').first().waitFor()
     await capture(page, 'concluido_example.png')
-  }),
-)
+  }))
 
 test('slide 9: the users and their roles', () =>
   withDemo(true, async (page) => {
     await sidebar(page, 'Usuários')
     await page.getByText('joana.ribeiro').first().waitFor()
     await capture(page, 'user_example.png')
-  }),
-)
+  }))

@@ -59,7 +59,14 @@ function day(offset: number): string {
   return d.toISOString().slice(0, 10)
 }
 
-function step(title: string, weight: number, status: StepStatus, from?: number, to?: number, description?: string): PlannedStep {
+function step(
+  title: string,
+  weight: number,
+  status: StepStatus,
+  from?: number,
+  to?: number,
+  description?: string,
+): PlannedStep {
   return {
     title,
     weight,
@@ -116,9 +123,17 @@ export async function seedDemo(): Promise<Demo> {
     doc: cnpj('335871920001'),
     email: 'administracao@sorrisopleno.com.br',
   })
-  const ana = await service.createClient({ name: 'Ana Beatriz Carvalho', doc: cpf('418273659'), email: 'ana.carvalho@gmail.com' })
+  const ana = await service.createClient({
+    name: 'Ana Beatriz Carvalho',
+    doc: cpf('418273659'),
+    email: 'ana.carvalho@gmail.com',
+  })
   const marcos = await service.createClient({ name: 'Marcos Vinícius Rocha', doc: cpf('072615384'), email: null })
-  await service.createClient({ name: 'Escola Caminhos do Saber', doc: cnpj('460932180001'), email: 'secretaria@caminhosdosaber.org.br' })
+  await service.createClient({
+    name: 'Escola Caminhos do Saber',
+    doc: cnpj('460932180001'),
+    email: 'secretaria@caminhosdosaber.org.br',
+  })
 
   at('2026-01-07')
   const siteTemplate = await service.createTemplate({
@@ -176,18 +191,22 @@ export async function seedDemo(): Promise<Demo> {
   // Finished: both leave the running list.
   await project(
     '2025-11-03',
-    { name: 'Campanha de Natal 2025', description: 'Cardápio, cartazes e posts de fim de ano.', nota_fiscal: '000981', client_id: padaria.id },
+    {
+      name: 'Campanha de Natal 2025',
+      description: 'Cardápio, cartazes e posts de fim de ano.',
+      nota_fiscal: '000981',
+      client_id: padaria.id,
+    },
     [
       step('Conceito da campanha', 2, 'done', -129, -125),
       step('Cartazes e cardápio', 3, 'done', -124, -115),
       step('Posts para redes sociais', 2, 'done', -118, -100),
     ],
   )
-  await project(
-    '2025-12-01',
-    { name: 'Consultoria tributária 2025', nota_fiscal: '001024', client_id: marcos.id },
-    [step('Levantamento de documentos', 1, 'done', -100, -95), step('Relatório e reunião', 3, 'done', -94, -80)],
-  )
+  await project('2025-12-01', { name: 'Consultoria tributária 2025', nota_fiscal: '001024', client_id: marcos.id }, [
+    step('Levantamento de documentos', 1, 'done', -100, -95),
+    step('Relatório e reunião', 3, 'done', -94, -80),
+  ])
 
   // Running, from the oldest.
   const reformId = await project(
@@ -231,7 +250,12 @@ export async function seedDemo(): Promise<Demo> {
   )
   await project(
     '2026-02-23',
-    { name: 'Aplicativo de agendamento', description: 'Agenda on-line das consultas.', nota_fiscal: '001158', client_id: clinica.id },
+    {
+      name: 'Aplicativo de agendamento',
+      description: 'Agenda on-line das consultas.',
+      nota_fiscal: '001158',
+      client_id: clinica.id,
+    },
     [
       step('Levantamento com a recepção', 2, 'done', -16, -12),
       step('Protótipo navegável', 3, 'doing', -9, 2),
@@ -248,16 +272,19 @@ export async function seedDemo(): Promise<Demo> {
       step('Manual da marca', 2, 'todo', 2, 9),
     ],
   )
-  await project(
-    '2026-03-09',
-    { name: 'Site da Escola Caminhos do Saber', template_id: siteTemplate.id },
-    [step('', 2, 'todo', 4, 8), step('', 3, 'todo', 9, 15)],
-  )
-  await project('2026-03-10', { name: 'Treinamento da equipe de vendas', description: 'Oficinas internas sobre o novo catálogo.' }, [
-    step('Preparar o material', 2, 'todo', 5, 9),
-    step('Oficina 1: produtos', 1, 'todo', 12, 12),
-    step('Oficina 2: atendimento', 1, 'todo', 19, 19),
+  await project('2026-03-09', { name: 'Site da Escola Caminhos do Saber', template_id: siteTemplate.id }, [
+    step('', 2, 'todo', 4, 8),
+    step('', 3, 'todo', 9, 15),
   ])
+  await project(
+    '2026-03-10',
+    { name: 'Treinamento da equipe de vendas', description: 'Oficinas internas sobre o novo catálogo.' },
+    [
+      step('Preparar o material', 2, 'todo', 5, 9),
+      step('Oficina 1: produtos', 1, 'todo', 12, 12),
+      step('Oficina 2: atendimento', 1, 'todo', 19, 19),
+    ],
+  )
   void reformId
 
   return {

@@ -33,10 +33,13 @@ test.each([
       await page.getByRole('button', { name: 'Novo cliente' }).click()
       await page.locator('#client-name').fill(`Cliente ${String(i + 1).padStart(2, '0')} Comércio e Serviços Ltda`)
       if (i === 0) await page.locator('#client-doc').pressSequentially('11222333000181')
-      await page.getByRole('button', { name: 'Salvar' }).click({ timeout: 3000 }).catch(async (e) => {
-        await shot(`failed-${i}`)
-        throw e
-      })
+      await page
+        .getByRole('button', { name: 'Salvar' })
+        .click({ timeout: 3000 })
+        .catch(async (e) => {
+          await shot(`failed-${i}`)
+          throw e
+        })
       await page.locator('.p-dialog').waitFor({ state: 'detached' })
     }
     await page.waitForTimeout(3000)

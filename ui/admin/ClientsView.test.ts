@@ -4,7 +4,15 @@ import ClientsView from './ClientsView.vue'
 import { useAuthStore } from '../../state/auth'
 import { useClientsStore } from '../../state/clients'
 import type { DataService } from '../../service/types'
-import { adminService, confirmButton, freshPinia, mountScreen, settle, signInCommonUser, toastTexts } from '../testing/mount'
+import {
+  adminService,
+  confirmButton,
+  freshPinia,
+  mountScreen,
+  settle,
+  signInCommonUser,
+  toastTexts,
+} from '../testing/mount'
 
 let service: DataService
 beforeEach(async () => {
@@ -24,7 +32,9 @@ const byText = (w: VueWrapper, text: string) => w.findAll('button').find((b) => 
 const body = () => document.body
 const docField = () => new DOMWrapperLike(body().querySelector<HTMLInputElement>('#client-doc')!)
 const saveButton = () =>
-  Array.from(body().querySelectorAll<HTMLButtonElement>('.p-dialog button')).find((b) => b.textContent?.trim() === 'Salvar')!
+  Array.from(body().querySelectorAll<HTMLButtonElement>('.p-dialog button')).find(
+    (b) => b.textContent?.trim() === 'Salvar',
+  )!
 
 // Types into a real input the way a keyboard does: value, then an input event.
 class DOMWrapperLike {
@@ -133,12 +143,16 @@ describe('clients table', () => {
   it.each([
     [10, false],
     [11, true],
-  ])('with %i clients the pager shows: %s', async (count, pager) => {
-    for (let i = 0; i < count; i++) await service.createClient({ name: `Cliente ${String(i).padStart(2, '0')}` })
-    const w = await mountClients()
-    expect(w.find('.p-paginator').exists()).toBe(pager)
-    expect(w.findAll('tbody tr')).toHaveLength(10)
-  }, 30_000)
+  ])(
+    'with %i clients the pager shows: %s',
+    async (count, pager) => {
+      for (let i = 0; i < count; i++) await service.createClient({ name: `Cliente ${String(i).padStart(2, '0')}` })
+      const w = await mountClients()
+      expect(w.find('.p-paginator').exists()).toBe(pager)
+      expect(w.findAll('tbody tr')).toHaveLength(10)
+    },
+    30_000,
+  )
 
   it('shows "—" for a missing document or e-mail and the empty text without clients', async () => {
     const empty = await mountClients()

@@ -4,7 +4,13 @@ import NewProjectDialog from './NewProjectDialog.vue'
 import type { TemplateSummary } from '../../service/types'
 import { mountWithToolkit, settle } from '../testing/mount'
 
-const template: TemplateSummary = { id: 't1', name: 'Padrão', description: null, created_at: '2026-01-01T00:00:00.000Z', steps_count: 2 }
+const template: TemplateSummary = {
+  id: 't1',
+  name: 'Padrão',
+  description: null,
+  created_at: '2026-01-01T00:00:00.000Z',
+  steps_count: 2,
+}
 
 const button = (label: string) =>
   [...document.querySelectorAll<HTMLButtonElement>('.p-dialog button')].find((b) => b.textContent?.trim() === label)!
@@ -56,7 +62,15 @@ describe('NewProjectDialog', () => {
     expect(document.querySelectorAll('.draft-line')).toHaveLength(1)
     button('Criar').click()
     expect(w.emitted('createBlank')).toEqual([
-      [{ name: 'Site', description: null, nota_fiscal: null, client_id: null, steps: [{ title: 'Kickoff', description: null, weight: 1 }] }],
+      [
+        {
+          name: 'Site',
+          description: null,
+          nota_fiscal: null,
+          client_id: null,
+          steps: [{ title: 'Kickoff', description: null, weight: 1 }],
+        },
+      ],
     ])
     expect(w.emitted('instantiate')).toBeUndefined()
     expect(w.emitted('update:visible')).toEqual([[false]])

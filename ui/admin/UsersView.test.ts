@@ -21,7 +21,9 @@ async function mountUsers() {
 
 const rowOf = (w: VueWrapper, name: string) => w.findAll('tbody tr').find((tr) => tr.find('.username').text() === name)!
 const dialogButton = (label: string) =>
-  Array.from(document.querySelectorAll<HTMLButtonElement>('.p-dialog button')).find((b) => b.textContent?.trim() === label)!
+  Array.from(document.querySelectorAll<HTMLButtonElement>('.p-dialog button')).find(
+    (b) => b.textContent?.trim() === label,
+  )!
 const field = (id: string) => document.querySelector<HTMLInputElement>(`#${id}`)!
 
 async function type(id: string, text: string) {
@@ -31,7 +33,10 @@ async function type(id: string, text: string) {
 }
 
 async function openDialog(w: VueWrapper) {
-  await w.findAll('button').find((b) => b.text() === 'Novo usuário')!.trigger('click')
+  await w
+    .findAll('button')
+    .find((b) => b.text() === 'Novo usuário')!
+    .trigger('click')
   await settle()
 }
 
@@ -44,7 +49,12 @@ describe('users table', () => {
     const own = rowOf(w, 'admin')
     expect(own.find('.own-tag').text()).toBe('você')
     expect(own.find('button[aria-label="Excluir"]').attributes('disabled')).toBeDefined()
-    expect(own.findAll('button').find((b) => b.text() === 'Rebaixar')!.attributes('disabled')).toBeDefined()
+    expect(
+      own
+        .findAll('button')
+        .find((b) => b.text() === 'Rebaixar')!
+        .attributes('disabled'),
+    ).toBeDefined()
     const other = rowOf(w, 'bia')
     expect(other.find('.own-tag').exists()).toBe(false)
     expect(other.findAll('button').every((b) => b.attributes('disabled') === undefined)).toBe(true)
@@ -53,10 +63,16 @@ describe('users table', () => {
   it('demoting and promoting swap the tag and the button at once', async () => {
     await service.createUser({ username: 'bia', password: 'senha-da-bia', role: 'admin' })
     const w = await mountUsers()
-    await rowOf(w, 'bia').findAll('button').find((b) => b.text() === 'Rebaixar')!.trigger('click')
+    await rowOf(w, 'bia')
+      .findAll('button')
+      .find((b) => b.text() === 'Rebaixar')!
+      .trigger('click')
     await vi.waitFor(() => expect(rowOf(w, 'bia').find('.p-tag').text()).toBe('Comum'))
     expect(toastTexts()).toContain('bia agora é usuário comum')
-    await rowOf(w, 'bia').findAll('button').find((b) => b.text() === 'Tornar admin')!.trigger('click')
+    await rowOf(w, 'bia')
+      .findAll('button')
+      .find((b) => b.text() === 'Tornar admin')!
+      .trigger('click')
     await vi.waitFor(() => expect(rowOf(w, 'bia').find('.p-tag').text()).toBe('Administrador'))
     expect((await service.listUsers()).find((u) => u.username === 'bia')!.role).toBe('admin')
   })
@@ -64,12 +80,17 @@ describe('users table', () => {
   it.each([
     [10, false],
     [11, true],
-  ])('with %i users the pager shows: %s', async (count, pager) => {
-    for (let i = 1; i < count; i++) await service.createUser({ username: `user${i}`, password: '12345678', role: 'user' })
-    const w = await mountUsers()
-    await vi.waitFor(() => expect(w.findAll('tbody tr')).toHaveLength(10))
-    expect(w.find('.p-paginator').exists()).toBe(pager)
-  }, 30_000)
+  ])(
+    'with %i users the pager shows: %s',
+    async (count, pager) => {
+      for (let i = 1; i < count; i++)
+        await service.createUser({ username: `user${i}`, password: '12345678', role: 'user' })
+      const w = await mountUsers()
+      await vi.waitFor(() => expect(w.findAll('tbody tr')).toHaveLength(10))
+      expect(w.find('.p-paginator').exists()).toBe(pager)
+    },
+    30_000,
+  )
 })
 
 describe('new user dialog', () => {
@@ -89,11 +110,11 @@ describe('new user dialog', () => {
     for (const [name, password, nameRed, passwordRed, enabled] of cases) {
       await type('new-user-name', name)
       await type('new-user-password', password)
-      expect([hintRed('new-user-name-hint'), hintRed('new-user-password-hint'), !dialogButton('Criar').disabled]).toEqual([
-        nameRed,
-        passwordRed,
-        enabled,
-      ])
+      expect([
+        hintRed('new-user-name-hint'),
+        hintRed('new-user-password-hint'),
+        !dialogButton('Criar').disabled,
+      ]).toEqual([nameRed, passwordRed, enabled])
     }
     expect(attributesHolding('        ')).toEqual([])
   })

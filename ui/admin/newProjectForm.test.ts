@@ -21,7 +21,14 @@ describe('new project request', () => {
   })
 
   it('from a template: the template id first and never the drafts', () => {
-    const f = form({ mode: 'template', name: 'Site', description: ' d ', clientId: 'c1', templateId: 't1', steps: [draft] })
+    const f = form({
+      mode: 'template',
+      name: 'Site',
+      description: ' d ',
+      clientId: 'c1',
+      templateId: 't1',
+      steps: [draft],
+    })
     const request = newProjectRequest(f)!
     expect(request).toEqual({
       kind: 'instantiate',

@@ -30,8 +30,7 @@ export const canCreateProject = (form: NewProjectForm) =>
 const orNull = (text: string) => (text.trim() === '' ? null : text.trim())
 
 export type NewProjectRequest =
-  | { kind: 'createBlank'; input: NewProjectInput }
-  | { kind: 'instantiate'; input: InstantiateInput }
+  { kind: 'createBlank'; input: NewProjectInput } | { kind: 'instantiate'; input: InstantiateInput }
 
 export function newProjectRequest(form: NewProjectForm): NewProjectRequest | null {
   if (!canCreateProject(form)) return null

@@ -8,7 +8,13 @@ import { useTemplatesStore } from '../../state/templates'
 import type { TemplateStep } from '../../service/types'
 import { adminService, freshPinia, mountScreen, mountWithToolkit, settle, toastTexts } from '../testing/mount'
 
-const step = (id: string, position: number, title = id, description: string | null = null, weight = 1): TemplateStep => ({
+const step = (
+  id: string,
+  position: number,
+  title = id,
+  description: string | null = null,
+  weight = 1,
+): TemplateStep => ({
   id,
   template_id: 't',
   title,
@@ -66,7 +72,10 @@ describe('NewTemplateDialog', () => {
     const w = mountWithToolkit(NewTemplateDialog, { props: { visible: false } })
     await w.setProps({ visible: true })
     await settle()
-    const criar = () => [...document.querySelectorAll<HTMLButtonElement>('.p-dialog-footer button')].find((b) => b.textContent?.trim() === 'Criar')!
+    const criar = () =>
+      [...document.querySelectorAll<HTMLButtonElement>('.p-dialog-footer button')].find(
+        (b) => b.textContent?.trim() === 'Criar',
+      )!
     const input = (sel: string) => document.querySelector<HTMLInputElement>(sel)!
     const type = async (el: HTMLInputElement | HTMLTextAreaElement, text: string) => {
       el.value = text
@@ -86,7 +95,9 @@ describe('NewTemplateDialog', () => {
     await nextTick()
     expect(title.value).toBe('')
     criar().click()
-    expect(w.emitted('submit')).toEqual([[{ name: 'Padrão', description: null, steps: [{ title: 'Kickoff', description: null, weight: 1 }] }]])
+    expect(w.emitted('submit')).toEqual([
+      [{ name: 'Padrão', description: null, steps: [{ title: 'Kickoff', description: null, weight: 1 }] }],
+    ])
     expect(w.emitted('update:visible')).toEqual([[false]])
 
     await w.setProps({ visible: false })
@@ -107,7 +118,13 @@ describe('TemplatesView', () => {
     const w = mountScreen(TemplatesView, pinia)
     await settle()
     expect(w.text()).toContain('Nenhum template ainda.')
-    await store.create({ name: 'Padrão', steps: [{ title: 'Um', weight: 2 }, { title: 'Dois', weight: 3 }] })
+    await store.create({
+      name: 'Padrão',
+      steps: [
+        { title: 'Um', weight: 2 },
+        { title: 'Dois', weight: 3 },
+      ],
+    })
     await settle()
     expect(w.text()).toContain('2 etapas • 5 pontos totais')
     await w.find('[aria-label="Excluir template"]').trigger('click')
@@ -115,7 +132,9 @@ describe('TemplatesView', () => {
     expect(document.querySelector('.p-confirmdialog')?.textContent).toContain(
       'Excluir o template "Padrão"? Projetos já criados a partir dele não são afetados.',
     )
-    ;[...document.querySelectorAll<HTMLButtonElement>('.p-confirmdialog button')].find((b) => b.textContent?.trim() === 'Excluir')!.click()
+    ;[...document.querySelectorAll<HTMLButtonElement>('.p-confirmdialog button')]
+      .find((b) => b.textContent?.trim() === 'Excluir')!
+      .click()
     await vi.waitFor(() => expect(toastTexts()).toEqual(['Template excluído']))
     expect(w.text()).toContain('Nenhum template ainda.')
     expect(await service.listTemplates()).toEqual([])

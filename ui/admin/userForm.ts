@@ -13,8 +13,7 @@ export interface UserForm {
 
 export const emptyUserForm = (): UserForm => ({ username: '', password: '', role: 'user' })
 
-export const usernameTooShort = (form: UserForm) =>
-  form.username !== '' && form.username.trim().length < USERNAME_MIN
+export const usernameTooShort = (form: UserForm) => form.username !== '' && form.username.trim().length < USERNAME_MIN
 
 export const passwordTooShort = (form: UserForm) => form.password !== '' && form.password.length < PASSWORD_MIN
 

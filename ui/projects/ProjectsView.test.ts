@@ -59,8 +59,11 @@ async function until<T>(find: () => T | null | undefined): Promise<T> {
 
 const text = () => document.body.textContent ?? ''
 const buttonNamed = (name: string) =>
-  [...document.querySelectorAll<HTMLButtonElement>('button')].find((b) => b.getAttribute('aria-label') === name || b.textContent?.trim() === name)
-const card = (name: string) => [...document.querySelectorAll<HTMLElement>('.project-card')].find((c) => c.textContent?.includes(name))!
+  [...document.querySelectorAll<HTMLButtonElement>('button')].find(
+    (b) => b.getAttribute('aria-label') === name || b.textContent?.trim() === name,
+  )
+const card = (name: string) =>
+  [...document.querySelectorAll<HTMLElement>('.project-card')].find((c) => c.textContent?.includes(name))!
 
 describe('ProjectsView', { timeout: 30_000 }, () => {
   it('lists the running projects and opens one with its progress; back shows the list again', async () => {
@@ -86,7 +89,11 @@ describe('ProjectsView', { timeout: 30_000 }, () => {
     await w.get('form.add-form').trigger('submit')
     expect((w.get('input[placeholder="Título da etapa..."]').element as HTMLInputElement).value).toBe('')
     await eventually(() => expect(w.get('.progress-box').text()).toContain('0 de 1 etapas concluídas • 0 de 1 pontos'))
-    expect(useProjectsStore().current!.steps[0]).toMatchObject({ title: 'Protótipo', description: 'Telas principais', weight: 1 })
+    expect(useProjectsStore().current!.steps[0]).toMatchObject({
+      title: 'Protótipo',
+      description: 'Telas principais',
+      weight: 1,
+    })
     expect(useProjectsStore().projects.find((p) => p.name === 'Aplicativo')!.steps_count).toBe(1)
   })
 
@@ -101,7 +108,9 @@ describe('ProjectsView', { timeout: 30_000 }, () => {
     expect((await until(() => document.querySelector('.p-confirmdialog'))).textContent).toContain(
       'Excluir o projeto "Site institucional"? Esta ação não pode ser desfeita.',
     )
-    ;(await until(() => document.querySelector<HTMLButtonElement>(`.p-confirmdialog button[aria-label="${choice}"]`))).click()
+    ;(
+      await until(() => document.querySelector<HTMLButtonElement>(`.p-confirmdialog button[aria-label="${choice}"]`))
+    ).click()
     await eventually(() => {
       expect(w.find('.project-detail').exists()).toBe(stays)
       expect([...document.querySelectorAll('.p-toast-message')].map((t) => t.textContent?.trim())).toEqual(toasts)

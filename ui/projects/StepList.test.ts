@@ -20,9 +20,10 @@ const pending7 = Array.from({ length: 7 }, (_, i) => step(i))
 
 function mountList(steps: Step[], canEdit = true) {
   const w = mountWithToolkit(StepList, { props: { steps, canEdit } })
-  const titles = () => w.findAll('.step-item input[aria-label="Título da etapa"]').map((i) => (i.element as HTMLInputElement).value)
+  const titles = () =>
+    w.findAll('.step-item input[aria-label="Título da etapa"]').map((i) => (i.element as HTMLInputElement).value)
   const pageButtons = () => w.findAll('.p-paginator-page')
-  const note = () => w.find('.note').exists() ? w.get('.note').text() : null
+  const note = () => (w.find('.note').exists() ? w.get('.note').text() : null)
   return { w, titles, pageButtons, note }
 }
 
@@ -51,7 +52,13 @@ describe('StepList', { timeout: 30_000 }, () => {
   it.each([
     ['no steps', [], '', 'Nenhuma etapa pendente.', null],
     ['all steps done', [step(0, 'done'), step(1, 'done')], '', 'Nenhuma etapa pendente.', '2'],
-    ['a search matching no pending step', [step(0), step(1, 'done', 'Revisão')], 'rev', 'Nenhuma etapa encontrada.', '1'],
+    [
+      'a search matching no pending step',
+      [step(0), step(1, 'done', 'Revisão')],
+      'rev',
+      'Nenhuma etapa encontrada.',
+      '1',
+    ],
     ['a search matching no completed step', [step(0, 'todo', 'Revisão'), step(1, 'done')], 'rev', null, '0'],
   ])('%s', async (_, steps, search, pendingNote, completedCount) => {
     const { w, note } = mountList(steps)
@@ -84,15 +91,18 @@ describe('StepList', { timeout: 30_000 }, () => {
   it.each([
     [true, 2, undefined, false],
     [false, 0, '', true],
-  ])('with canEdit %s: remove buttons, title read-only, weight dots disabled; status always open', async (canEdit, removes, readonly, dotsDisabled) => {
-    const { w } = mountList([step(0), step(1, 'doing')], canEdit)
-    expect(w.findAll('button[aria-label="Remover etapa"]')).toHaveLength(removes)
-    expect(w.get('input[aria-label="Título da etapa"]').attributes('readonly')).toBe(readonly)
-    expect(w.get('[role="radio"]').attributes('disabled') !== undefined).toBe(dotsDisabled)
-    expect(w.findAll('.status-select.p-disabled')).toHaveLength(0)
-    await w.get('button[aria-label="Detalhes"]').trigger('click')
-    expect(w.get('textarea').attributes('readonly')).toBe(readonly)
-  })
+  ])(
+    'with canEdit %s: remove buttons, title read-only, weight dots disabled; status always open',
+    async (canEdit, removes, readonly, dotsDisabled) => {
+      const { w } = mountList([step(0), step(1, 'doing')], canEdit)
+      expect(w.findAll('button[aria-label="Remover etapa"]')).toHaveLength(removes)
+      expect(w.get('input[aria-label="Título da etapa"]').attributes('readonly')).toBe(readonly)
+      expect(w.get('[role="radio"]').attributes('disabled') !== undefined).toBe(dotsDisabled)
+      expect(w.findAll('.status-select.p-disabled')).toHaveLength(0)
+      await w.get('button[aria-label="Detalhes"]').trigger('click')
+      expect(w.get('textarea').attributes('readonly')).toBe(readonly)
+    },
+  )
 
   it("passes a row's removal up at once", async () => {
     const { w } = mountList([step(0)])
@@ -105,11 +115,20 @@ describe('StepItem classes', () => {
   it.each([
     ['only a start date', { start_date: '2024-03-10' }, ['missing-date']],
     ['both dates, done', { start_date: '2024-03-10', end_date: '2024-03-12', status: 'done' as const }, ['done']],
-    ['both dates, overdue', { start_date: '2024-03-10', end_date: '2024-03-12', status: 'doing' as const }, ['doing', 'deadline-red']],
+    [
+      'both dates, overdue',
+      { start_date: '2024-03-10', end_date: '2024-03-12', status: 'doing' as const },
+      ['doing', 'deadline-red'],
+    ],
   ])('%s', (_, fields, classes) => {
     const w = mountWithToolkit(StepItem, { props: { step: { ...step(0), ...fields }, canEdit: true, expanded: false } })
     const marks = ['done', 'doing', 'missing-date', 'deadline-green', 'deadline-yellow', 'deadline-red']
-    expect(w.get('.step-item').classes().filter((c) => marks.includes(c))).toEqual(classes)
+    expect(
+      w
+        .get('.step-item')
+        .classes()
+        .filter((c) => marks.includes(c)),
+    ).toEqual(classes)
     expect(w.find('.pi-calendar-times').exists()).toBe(classes.includes('missing-date'))
   })
 })

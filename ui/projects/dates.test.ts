@@ -23,9 +23,8 @@ describe('parseIsoDate', () => {
     expect(parseIsoDate(text)?.getTime()).toBe(date.getTime())
   })
 
-  it.each([null, undefined, '', '2024-00-10', '2024-03', 'abc', '2024-03-xx', '0-01-01'])(
-    'gives null for %j',
-    (text) => expect(parseIsoDate(text)).toBeNull(),
+  it.each([null, undefined, '', '2024-00-10', '2024-03', 'abc', '2024-03-xx', '0-01-01'])('gives null for %j', (text) =>
+    expect(parseIsoDate(text)).toBeNull(),
   )
 })
 
@@ -95,7 +94,8 @@ describe('deadlineLevel', () => {
     ['a step without an end', step('doing', '2024-03-10', '')],
     ['a step with an unreadable date', step('todo', 'x', '2024-03-20')],
   ])('%s is always none', (_, s) => {
-    for (const now of [local(2024, 3, 1), local(2024, 3, 15), local(2025, 1, 1)]) expect(deadlineLevel(s, now)).toBe('none')
+    for (const now of [local(2024, 3, 1), local(2024, 3, 15), local(2025, 1, 1)])
+      expect(deadlineLevel(s, now)).toBe('none')
   })
 
   it.each([

@@ -31,7 +31,11 @@ const step = (over: Partial<Step> = {}): Step => ({
   ...over,
 })
 const local = (y: number, m: number, d: number, h = 0) => new Date(y, m - 1, d, h)
-const range = (totalDays: number) => ({ startIso: '2024-01-01', endIso: addDays('2024-01-01', totalDays - 1), totalDays })
+const range = (totalDays: number) => ({
+  startIso: '2024-01-01',
+  endIso: addDays('2024-01-01', totalDays - 1),
+  totalDays,
+})
 
 describe('the worked example: one step from 10/03 to 12/03', () => {
   const one = step()
@@ -117,12 +121,20 @@ describe('bars', () => {
     ['at 70 % of its span', step({ status: 'doing' }), ['bar', 'bar-deadline-red']],
     ['hardly begun', step({ start_date: '2024-03-11', end_date: '2024-03-30' }), ['bar', 'bar-todo']],
   ])('takes the deadline colour, else its status: %s', (_, s, classes) => {
-    expect(barClasses(ganttBar(s, r, s.start_date!, s.end_date!, at), { canEdit: false, dragging: false, selected: false })).toEqual(classes)
+    expect(
+      barClasses(ganttBar(s, r, s.start_date!, s.end_date!, at), { canEdit: false, dragging: false, selected: false }),
+    ).toEqual(classes)
   })
 
   it('adds draggable, dragging and selected', () => {
     const bar = ganttBar(step({ status: 'done' }), r, '2024-03-10', '2024-03-12', at)
-    expect(barClasses(bar, { canEdit: true, dragging: true, selected: true })).toEqual(['bar', 'bar-done', 'draggable', 'dragging', 'selected'])
+    expect(barClasses(bar, { canEdit: true, dragging: true, selected: true })).toEqual([
+      'bar',
+      'bar-done',
+      'draggable',
+      'dragging',
+      'selected',
+    ])
   })
 
   it('is at least one day wide, even when its start lies after its end', () => {

@@ -3,7 +3,15 @@
 // stand, and how a drag or an arrow key changes a bar's dates. Dates are
 // calendar-date texts; two of them compare in time order as plain texts.
 import type { Step, StepPatch } from '../../service/types'
-import { DAY_MS, daysBetween, deadlineLevel, formatDayMonth, parseIsoDate, toIsoDate, type DeadlineLevel } from './dates'
+import {
+  DAY_MS,
+  daysBetween,
+  deadlineLevel,
+  formatDayMonth,
+  parseIsoDate,
+  toIsoDate,
+  type DeadlineLevel,
+} from './dates'
 
 export interface GanttRange {
   startIso: string
@@ -86,7 +94,13 @@ export function todayPct(range: GanttRange, now: Date = new Date()): number | nu
 }
 
 /** A bar showing the given dates (a drag's, or the stored ones); its colour always comes from the stored dates. */
-export function ganttBar(step: Step, range: GanttRange, startIso: string, endIso: string, now: Date = new Date()): GanttBar {
+export function ganttBar(
+  step: Step,
+  range: GanttRange,
+  startIso: string,
+  endIso: string,
+  now: Date = new Date(),
+): GanttBar {
   return {
     step,
     startIso,
@@ -124,7 +138,12 @@ export function dragDays(deltaPx: number, dayWidth: number): number {
  * The dates a drag has reached: the whole bar moves without limit; a handle
  * moves one end, never past the other, so a step keeps at least one day.
  */
-export function dragDates(mode: DragMode, origStartIso: string, origEndIso: string, days: number): { startIso: string; endIso: string } {
+export function dragDates(
+  mode: DragMode,
+  origStartIso: string,
+  origEndIso: string,
+  days: number,
+): { startIso: string; endIso: string } {
   switch (mode) {
     case 'move':
       return { startIso: addDays(origStartIso, days), endIso: addDays(origEndIso, days) }
@@ -140,7 +159,12 @@ export function dragDates(mode: DragMode, origStartIso: string, origEndIso: stri
 }
 
 /** The dates that changed, as one patch; null when neither did. */
-export function datesPatch(origStartIso: string, origEndIso: string, startIso: string, endIso: string): StepPatch | null {
+export function datesPatch(
+  origStartIso: string,
+  origEndIso: string,
+  startIso: string,
+  endIso: string,
+): StepPatch | null {
   const patch: StepPatch = {}
   if (startIso !== origStartIso) patch.start_date = startIso
   if (endIso !== origEndIso) patch.end_date = endIso

@@ -28,7 +28,11 @@ export function statusPatch(status: StepStatus, step: Pick<Step, 'status'>): Ste
 export type DateField = 'start_date' | 'end_date'
 
 /** A picked date. Clearing a picker sends nothing: a planned date can be changed, not removed. */
-export function datePatch(field: DateField, picked: Date | null | undefined, step: Pick<Step, DateField>): StepPatch | null {
+export function datePatch(
+  field: DateField,
+  picked: Date | null | undefined,
+  step: Pick<Step, DateField>,
+): StepPatch | null {
   const iso = toIsoDate(picked ?? null)
   return iso === null || iso === step[field] ? null : { [field]: iso }
 }

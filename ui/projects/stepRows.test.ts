@@ -5,7 +5,12 @@ const s = (title: string, position: number, status: 'todo' | 'doing' | 'done' = 
 
 describe('step list rules', () => {
   it('orders by position, keeping the given order of equal positions', () => {
-    expect(byPosition([s('c', 2), s('a', 0), s('b1', 1), s('b2', 1)]).map((x) => x.title)).toEqual(['a', 'b1', 'b2', 'c'])
+    expect(byPosition([s('c', 2), s('a', 0), s('b1', 1), s('b2', 1)]).map((x) => x.title)).toEqual([
+      'a',
+      'b1',
+      'b2',
+      'c',
+    ])
   })
 
   it.each([

@@ -25,7 +25,10 @@ export interface StepBlocks<T> {
   completedMatches: T[]
 }
 
-export function stepBlocks<T extends Pick<Step, 'position' | 'status' | 'title'>>(steps: readonly T[], search: string): StepBlocks<T> {
+export function stepBlocks<T extends Pick<Step, 'position' | 'status' | 'title'>>(
+  steps: readonly T[],
+  search: string,
+): StepBlocks<T> {
   const query = stepQuery(search)
   const sorted = byPosition(steps)
   const pending = sorted.filter((s) => s.status !== 'done')

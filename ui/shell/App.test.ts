@@ -61,7 +61,10 @@ function start() {
 const entryLabels = (w: VueWrapper) => w.findAll('.sidebar-entry').map((e) => e.text())
 const activeLabel = (w: VueWrapper) => w.find('.sidebar-entry.active').text()
 const clickEntry = (w: VueWrapper, label: string) =>
-  w.findAll('.sidebar-entry').find((e) => e.text() === label)!.trigger('click')
+  w
+    .findAll('.sidebar-entry')
+    .find((e) => e.text() === label)!
+    .trigger('click')
 const screenTitle = (w: VueWrapper) => w.find('.content .screen-title')
 
 describe('App', () => {
@@ -141,7 +144,7 @@ describe('App', () => {
     await vi.waitFor(() => expect(screenTitle(w).text()).toBe('Templates')) // the screen's code loads on demand
   })
 
-  it('the side bar\'s sign-out shows the sign-in screen at once', async () => {
+  it("the side bar's sign-out shows the sign-in screen at once", async () => {
     const { w, auth } = start()
     await vi.waitFor(() => expect(w.find('.layout').exists()).toBe(true))
     await w.find('button[aria-label="Sair"]').trigger('click')

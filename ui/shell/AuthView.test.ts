@@ -4,7 +4,14 @@ import AuthView from './AuthView.vue'
 import { useAuthStore } from '../../state/auth'
 import { THEME_KEY } from './theme'
 import { USERNAME_MAX } from '../../service/values'
-import { attributesHolding, freshPinia, installTestService, mountWithToolkit, settle, TEST_ADMIN_PASSWORD } from '../testing/mount'
+import {
+  attributesHolding,
+  freshPinia,
+  installTestService,
+  mountWithToolkit,
+  settle,
+  TEST_ADMIN_PASSWORD,
+} from '../testing/mount'
 
 let wrapper: VueWrapper | null = null
 

@@ -27,7 +27,9 @@ const button = (label: string) =>
     (b) => b.getAttribute('aria-label') === label || b.textContent!.trim() === label,
   )!
 const footerButton = (label: string) =>
-  [...document.querySelectorAll<HTMLButtonElement>('.manual-actions button')].find((b) => b.textContent!.trim() === label)
+  [...document.querySelectorAll<HTMLButtonElement>('.manual-actions button')].find(
+    (b) => b.textContent!.trim() === label,
+  )
 const dots = () => [...document.querySelectorAll<HTMLButtonElement>('.manual-dot')]
 
 async function click(el: HTMLElement) {
@@ -113,9 +115,7 @@ describe('ManualModal', () => {
     expect(dots().map((d) => d.getAttribute('aria-label'))).toEqual(MANUAL_SLIDES.map((s) => `Ir para: ${s.title}`))
     await click(dots()[4])
     expect(counter()).toBe('5 / 9')
-    expect(dots().map((d) => d.getAttribute('aria-selected'))).toEqual(
-      MANUAL_SLIDES.map((_, i) => String(i === 4)),
-    )
+    expect(dots().map((d) => d.getAttribute('aria-selected'))).toEqual(MANUAL_SLIDES.map((_, i) => String(i === 4)))
   })
 
   it('starts again on slide 1 each time it opens', async () => {

@@ -13,15 +13,16 @@ afterEach(() => {
 
 function mountField() {
   const value = ref('')
-  const Host = defineComponent(() => () =>
-    h(PasswordField, {
-      modelValue: value.value,
-      'onUpdate:modelValue': (v: string) => (value.value = v),
-      inputId: 'pw',
-      autocomplete: 'new-password',
-      placeholder: 'Senha',
-      maxlength: 200,
-    }),
+  const Host = defineComponent(
+    () => () =>
+      h(PasswordField, {
+        modelValue: value.value,
+        'onUpdate:modelValue': (v: string) => (value.value = v),
+        inputId: 'pw',
+        autocomplete: 'new-password',
+        placeholder: 'Senha',
+        maxlength: 200,
+      }),
   )
   wrapper = mountWithToolkit(Host)
   const input = () => wrapper!.find('#pw').element as HTMLInputElement

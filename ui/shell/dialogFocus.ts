@@ -6,6 +6,9 @@ const TYPING = 'input, textarea, select, [contenteditable="true"]'
 export function focusFirstField(field: HTMLElement | null | undefined): void {
   const active = document.activeElement
   const typingElsewhere =
-    active instanceof HTMLElement && active !== field && active.matches(TYPING) && active.closest('[role="dialog"]') !== null
+    active instanceof HTMLElement &&
+    active !== field &&
+    active.matches(TYPING) &&
+    active.closest('[role="dialog"]') !== null
   if (!typingElsewhere) field?.focus()
 }

@@ -20,7 +20,9 @@ function mountFeedback() {
 
 const toastTexts = () => [...document.querySelectorAll('.p-toast-message')].map((t) => t.textContent?.trim())
 const button = (name: string) =>
-  [...document.querySelectorAll<HTMLButtonElement>('.p-confirmdialog button')].find((b) => b.textContent?.trim() === name)
+  [...document.querySelectorAll<HTMLButtonElement>('.p-confirmdialog button')].find(
+    (b) => b.textContent?.trim() === name,
+  )
 
 describe('useFeedback', () => {
   it('shows a success with its summary only and a failure with the message as detail', async () => {

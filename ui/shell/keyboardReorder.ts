@@ -82,7 +82,13 @@ export type ReorderEvent = 'lift' | 'move' | 'drop' | 'cancel'
  * `list` the list it stands in (null for a single list); positions count
  * from 1.
  */
-export function announce(event: ReorderEvent, item: string, list: string | null, position: number, count: number): string {
+export function announce(
+  event: ReorderEvent,
+  item: string,
+  list: string | null,
+  position: number,
+  count: number,
+): string {
   const where = `${list ? `${list}, ` : ''}posição ${position} de ${count}`
   switch (event) {
     case 'lift':

@@ -72,8 +72,10 @@ describe('the first-frame theme script of index.html', () => {
       },
     }
     expect(run(broken, prefers(true))).toBe('dark')
-    expect(run(stored(null), () => {
-      throw new Error('unsupported')
-    })).toBe('light')
+    expect(
+      run(stored(null), () => {
+        throw new Error('unsupported')
+      }),
+    ).toBe('light')
   })
 })

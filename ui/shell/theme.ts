@@ -18,9 +18,7 @@ function defaultStorage(): ThemeStorage | null {
 }
 
 function defaultMatchMedia(): MatchMedia | null {
-  return typeof window !== 'undefined' && typeof window.matchMedia === 'function'
-    ? (q) => window.matchMedia(q)
-    : null
+  return typeof window !== 'undefined' && typeof window.matchMedia === 'function' ? (q) => window.matchMedia(q) : null
 }
 
 /**

@@ -73,7 +73,8 @@ export async function signInCommonUser(service: DataService, username = 'bia', p
 export function attributesHolding(text: string): string[] {
   const found: string[] = []
   for (const el of Array.from(document.querySelectorAll('*'))) {
-    for (const a of Array.from(el.attributes)) if (a.value.includes(text)) found.push(`${el.tagName.toLowerCase()}[${a.name}]`)
+    for (const a of Array.from(el.attributes))
+      if (a.value.includes(text)) found.push(`${el.tagName.toLowerCase()}[${a.name}]`)
   }
   return found
 }
@@ -92,4 +93,6 @@ export const toastTexts = () => [...document.querySelectorAll('.p-toast-message'
 
 /** A button of the open confirmation dialog, by its label ("Excluir", "Cancelar"). */
 export const confirmButton = (label: string) =>
-  [...document.querySelectorAll<HTMLButtonElement>('.p-confirmdialog button')].find((b) => b.textContent?.trim() === label)
+  [...document.querySelectorAll<HTMLButtonElement>('.p-confirmdialog button')].find(
+    (b) => b.textContent?.trim() === label,
+  )

@@ -1,15 +1,14 @@
 #include "app.hpp"
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include <glib-unix.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "../instance_lock.hpp"
 #include "../page_origin.hpp"
@@ -20,7 +19,6 @@
 #include "scheme.hpp"
 #include "shutdown.hpp"
 #include "window.hpp"
-
 
 namespace obrivo::gtk {
 
@@ -154,9 +152,8 @@ int run_application(const AppBuilder& builder, const AppContext& ctx, const RunO
 
   // One copy per desktop session: a second start hands over to the first and
   // ends. A session driven by WebDriver is its own instance.
-  GtkApplication* app = gtk_application_new(std::string(kAppId).c_str(), options.automation
-                                                                              ? G_APPLICATION_NON_UNIQUE
-                                                                              : G_APPLICATION_DEFAULT_FLAGS);
+  GtkApplication* app = gtk_application_new(
+      std::string(kAppId).c_str(), options.automation ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_DEFAULT_FLAGS);
   GError* error = nullptr;
   if (!g_application_register(G_APPLICATION(app), nullptr, &error)) {
     g_debug("not registered on the session bus: %s", error->message);

@@ -4,7 +4,6 @@
 
 #include "../identity.hpp"
 
-
 namespace obrivo::gtk {
 
 namespace {

@@ -4,7 +4,6 @@
 #include "../page_scripts.hpp"
 #include "opener.hpp"
 
-
 namespace obrivo::gtk {
 
 namespace {

@@ -7,7 +7,6 @@
 #include "../identity.hpp"
 #include "../resources.hpp"
 
-
 namespace obrivo::gtk {
 
 namespace {

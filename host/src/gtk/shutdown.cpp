@@ -1,6 +1,7 @@
 #include "shutdown.hpp"
 
 #include <dirent.h>
+#include <glib.h>
 #include <poll.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -9,8 +10,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-
-#include <glib.h>
 
 namespace obrivo::gtk {
 
