@@ -2,7 +2,7 @@
 // A layer whose files do not exist yet is skipped. Each layer reports its own
 // counts; a layer that fails without counts counts as one failure.
 import { spawnSync } from 'node:child_process'
-import { existsSync, mkdirSync, readFileSync, rmSync } from 'node:fs'
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync } from 'node:fs'
 
 const reports = 'build/reports'
 mkdirSync(reports, { recursive: true })
@@ -19,7 +19,15 @@ function vitestLayer(name, config) {
     run() {
       const out = `${reports}/${name}.json`
       rmSync(out, { force: true })
-      const ok = run('npx', ['vitest', 'run', '--config', config, '--reporter=default', '--reporter=json', `--outputFile=${out}`])
+      const ok = run('npx', [
+        'vitest',
+        'run',
+        '--config',
+        config,
+        '--reporter=default',
+        '--reporter=json',
+        `--outputFile=${out}`,
+      ])
       if (!existsSync(out)) return { passed: 0, failed: 1 }
       const j = JSON.parse(readFileSync(out, 'utf8'))
       const failed = j.numFailedTests + (ok || j.numFailedTests ? 0 : 1)
@@ -34,7 +42,26 @@ const layers = [
     present: () => true,
     // Tests and tooling with Node types; the page alone without them.
     run() {
-      const results = ['tsconfig.json', 'tsconfig.page.json'].map((config) => run('npx', ['vue-tsc', '--noEmit', '-p', config]))
+      const results = ['tsconfig.json', 'tsconfig.page.json'].map((config) =>
+        run('npx', ['vue-tsc', '--noEmit', '-p', config]),
+      )
+      const passed = results.filter(Boolean).length
+      return { passed, failed: results.length - passed }
+    },
+  },
+  {
+    name: 'lint',
+    present: () => existsSync('eslint.config.js'),
+    // ESLint and Prettier over the page, its tests and tools; clang-format over the host.
+    run() {
+      const host = readdirSync('host', { recursive: true })
+        .filter((f) => /\.(cpp|hpp)$/.test(f))
+        .map((f) => `host/${f}`)
+      const results = [
+        run('npx', ['eslint', '--max-warnings', '0', '.']),
+        run('npx', ['prettier', '--check', '--log-level', 'warn', '.']),
+        run('clang-format', ['--dry-run', '--Werror', ...host]),
+      ]
       const passed = results.filter(Boolean).length
       return { passed, failed: results.length - passed }
     },
@@ -47,7 +74,13 @@ const layers = [
     run() {
       const out = `${reports}/ctest.xml`
       rmSync(out, { force: true })
-      const ok = run('ctest', ['--test-dir', 'build', '--output-on-failure', '--output-junit', `${process.cwd()}/${out}`])
+      const ok = run('ctest', [
+        '--test-dir',
+        'build',
+        '--output-on-failure',
+        '--output-junit',
+        `${process.cwd()}/${out}`,
+      ])
       if (!existsSync(out)) return { passed: 0, failed: 1 }
       const xml = readFileSync(out, 'utf8')
       const tests = Number(/<testsuite[^>]*\btests="(\d+)"/.exec(xml)?.[1] ?? 0)
@@ -57,7 +90,10 @@ const layers = [
     },
   },
   vitestLayer('host', 'e2e/host/vitest.config.ts'),
-  { ...vitestLayer('package', 'e2e/package/vitest.config.ts'), present: () => existsSync('build/obrivo_0.1.0_amd64.deb') },
+  {
+    ...vitestLayer('package', 'e2e/package/vitest.config.ts'),
+    present: () => existsSync('build/obrivo_0.1.0_amd64.deb'),
+  },
 ]
 
 let passed = 0

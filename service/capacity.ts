@@ -15,7 +15,7 @@ export interface StorageUse {
   share: number
 }
 
-const BEYOND_LATIN1 = /[^\u0000-\u00ff]/
+const BEYOND_LATIN1 = /[\u0100-\uffff]/
 
 /** Bytes the engine counts for one stored key and its text. */
 export function storedBytes(key: string, text: string): number {

@@ -56,6 +56,8 @@ function isObject(v: unknown): v is Record<string, unknown> {
 /** The stored lists, with anything that is not a list of records left out. */
 function normalize(parsed: Record<string, unknown>): { db: MockDb; lossy: boolean } {
   let lossy = false
+  // The records are still as stored; each field is checked where it is read.
+  // eslint-disable-next-line @typescript-eslint/no-explicit-any
   const list = (key: string): any[] => {
     const v = parsed[key]
     if (v === undefined || v === null) return []
@@ -67,6 +69,7 @@ function normalize(parsed: Record<string, unknown>): { db: MockDb; lossy: boolea
     if (records.length !== v.length) lossy = true
     return records
   }
+  // eslint-disable-next-line @typescript-eslint/no-explicit-any
   const withSteps = (records: any[]) => {
     for (const r of records) {
       if (Array.isArray(r.steps)) {

@@ -29,7 +29,7 @@ export function initialTheme(
   storage: ThemeStorage | null = defaultStorage(),
   matchMedia: MatchMedia | null = defaultMatchMedia(),
 ): Theme {
-  let stored: string | null = null
+  let stored: string | null
   try {
     stored = storage?.getItem(THEME_KEY) ?? null
   } catch {
