@@ -43,8 +43,8 @@ export default defineConfig([
     // Tests hand over ill-typed values on purpose, to see them refused.
     files: [
       '**/*.test.ts',
-      'service/test-support.ts',
-      'service/model-plan.ts',
+      'service/testSupport.ts',
+      'service/modelPlan.ts',
       'state/testService.ts',
       'ui/testing/**',
       'bench/**',

@@ -1,7 +1,7 @@
 import { defineConfig } from 'vite'
 import vue from '@vitejs/plugin-vue'
-import { woff2IconFont } from './scripts/icon-font'
-import { toolkitTheme } from './scripts/theme-sheet'
+import { woff2IconFont } from './scripts/iconFont'
+import { toolkitTheme } from './scripts/themeSheet'
 import { DARK_MODE_SELECTOR, ObrivoPreset } from './ui/shell/preset'
 
 export default defineConfig({

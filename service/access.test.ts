@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { beforeAll, describe, expect, it } from 'vitest'
 import type { DataService } from './types'
-import { DOC, failure, makeService, makeUser, signInAdmin, type Fixture } from './test-support'
+import { DOC, failure, makeService, makeUser, signInAdmin, type Fixture } from './testSupport'
 
 interface Ids {
   project: string

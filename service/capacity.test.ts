@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { isQuotaError, nearlyFullDetail, nextWarning, QUOTA_BYTES, storedBytes, storageUse } from './capacity'
-import { DOC, makeService, signInAdmin } from './test-support'
+import { DOC, makeService, signInAdmin } from './testSupport'
 
 describe('storedBytes', () => {
   it.each([

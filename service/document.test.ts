@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest'
 import { NO_ROOM } from './capacity'
 import { SEED_ADMIN_ID } from './document'
 import { verifyPassword } from './passwords'
-import { ADMIN_PASSWORD, DOC, makeService, memoryStorage, signInAdmin, storedDoc } from './test-support'
+import { ADMIN_PASSWORD, DOC, makeService, memoryStorage, signInAdmin, storedDoc } from './testSupport'
 import type { DataService } from './types'
 
 afterEach(() => vi.restoreAllMocks())

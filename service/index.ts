@@ -1,13 +1,13 @@
 // The local data service: every operation over the document in local storage.
-import { clientOps } from './client-ops'
-import { projectOps } from './project-ops'
+import { clientOps } from './clientOps'
+import { projectOps } from './projectOps'
 import { createRuntime } from './runtime'
-import { sessionOps } from './session-ops'
-import { stepOps } from './step-ops'
-import { templateOps } from './template-ops'
+import { sessionOps } from './sessionOps'
+import { stepOps } from './stepOps'
+import { templateOps } from './templateOps'
 import { loadToken, saveToken } from './tokens'
 import type { DataService, DataServiceOptions } from './types'
-import { userOps } from './user-ops'
+import { userOps } from './userOps'
 
 export function createDataService(options: DataServiceOptions = {}): DataService {
   const rt = createRuntime(options)

@@ -1,6 +1,6 @@
 // @vitest-environment node
 // Random sequences of every operation against a small model of the document
-// (service/model-plan.ts). After each step: a failure left the stored text
+// (service/modelPlan.ts). After each step: a failure left the stored text
 // byte-identical; the stored text parses and agrees with the model (ids,
 // stored order, titles, positions, statuses, weights, links, roles); no answer
 // carries a password; and a fresh service reading the same storage answers
@@ -12,7 +12,7 @@
 import fc from 'fast-check'
 import { describe, expect, it } from 'vitest'
 import { createDataService } from './index'
-import { action, plan, type Model, type MUser } from './model-plan'
+import { action, plan, type Model, type MUser } from './modelPlan'
 import {
   ADMIN_PASSWORD,
   DOC,
@@ -22,7 +22,7 @@ import {
   memoryStorage,
   signInAdmin,
   type MemoryStorage,
-} from './test-support'
+} from './testSupport'
 import type { DataService } from './types'
 
 const RUNS = Number(process.env.MODEL_RUNS) || 120

@@ -2,7 +2,7 @@
 import { describe, expect, it } from 'vitest'
 import { constantTimeEqual, hashPassword, verifyPassword } from './passwords'
 import { createTokenSigner, loadToken, saveToken, TOKEN_KEY, TOKEN_SIGNING_KEY } from './tokens'
-import { memoryStorage } from './test-support'
+import { memoryStorage } from './testSupport'
 
 describe('password hashes', () => {
   it('use PBKDF2-SHA-256 with 600 000 iterations and a 16-byte salt by default', async () => {

@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { afterEach, describe, expect, it, vi } from 'vitest'
-import { createSerialQueue } from './serial-queue'
-import { adminAndUser, DOC, failure, makeService, signInAdmin } from './test-support'
+import { createSerialQueue } from './serialQueue'
+import { adminAndUser, DOC, failure, makeService, signInAdmin } from './testSupport'
 
 afterEach(() => vi.useRealTimers())
 

@@ -5,7 +5,7 @@ import { createDocumentStore, DOC_KEY, type LoadedDb } from './document'
 import { fail } from './errors'
 import { requireAdmin, requireUser } from './guards'
 import { DEFAULT_HASH_ITERATIONS, hashPassword, unknownUserHash } from './passwords'
-import { createSerialQueue } from './serial-queue'
+import { createSerialQueue } from './serialQueue'
 import { createTokenSigner, type TokenSigner } from './tokens'
 import type { DataServiceOptions, MockDb, StorageEventSource, StorageLike, User } from './types'
 

@@ -4,7 +4,7 @@ import { watch } from 'vue'
 import { useAuthStore } from './auth'
 import { CHANGED_ELSEWHERE } from '../service/runtime'
 import { setDataService } from '../service/shared'
-import { makeService } from '../service/test-support'
+import { makeService } from '../service/testSupport'
 import { ADMIN_PASSWORD, TOKEN_KEY, freshStart, makeUser, signInAdmin, watchCalls, type Installed } from './testService'
 
 let env: Installed

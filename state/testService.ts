@@ -3,11 +3,11 @@
 import { createPinia, setActivePinia } from 'pinia'
 import { vi } from 'vitest'
 import { setDataService } from '../service/shared'
-import { makeService, signInAdmin, type Fixture } from '../service/test-support'
+import { makeService, signInAdmin, type Fixture } from '../service/testSupport'
 import type { DataService } from '../service/types'
 
-export { ADMIN_PASSWORD, makeUser, signInAdmin } from '../service/test-support'
-export type { Fixture as Installed } from '../service/test-support'
+export { ADMIN_PASSWORD, makeUser, signInAdmin } from '../service/testSupport'
+export type { Fixture as Installed } from '../service/testSupport'
 
 export const TOKEN_KEY = 'quadrilo:token'
 

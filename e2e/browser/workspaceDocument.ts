@@ -1,7 +1,7 @@
 // A realistic stored document for the workspace tests and screenshots, built
 // through the data service's own operations: a client, a template, running
 // projects with dated and undated steps, and a common user.
-import { makeService, signInAdmin, storedDoc } from '../../service/test-support'
+import { makeService, signInAdmin, storedDoc } from '../../service/testSupport'
 import { toIsoDate } from '../../ui/projects/dates'
 
 export const COMMON_USER = { username: 'bia', password: 'senha-da-bia' }

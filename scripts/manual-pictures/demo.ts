@@ -3,7 +3,7 @@
 // around one fixed "today", with ids drawn from a fixed sequence, so that the
 // same document comes out every time.
 import { createDataService } from '../../service/index'
-import { memoryStorage } from '../../service/test-support'
+import { memoryStorage } from '../../service/testSupport'
 import type { DataService, Id, StepDraft, StepStatus } from '../../service/types'
 
 /** The pictures' "today": Thursday 12 March 2026, 10:00 in São Paulo. */

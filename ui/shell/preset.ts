@@ -4,7 +4,7 @@ import Aura from '@primeuix/themes/aura'
 // The toolkit's theme: Aura with an emerald primary palette, slate surfaces
 // in the light theme and zinc surfaces in the dark one. The dark tokens apply
 // under the class "dark" on the root element; the build turns the preset into
-// the page's theme style sheet (scripts/theme-sheet.ts).
+// the page's theme style sheet (scripts/themeSheet.ts).
 const surface = (palette: string) => ({
   0: '#ffffff',
   50: `{${palette}.50}`,

@@ -12,7 +12,7 @@ import Toast from 'primevue/toast'
 import ConfirmDialog from 'primevue/confirmdialog'
 import { ptBR } from '../shell/locale'
 import { setDataService } from '../../service/shared'
-import { ADMIN_PASSWORD, makeService, signInAdmin } from '../../service/test-support'
+import { ADMIN_PASSWORD, makeService, signInAdmin } from '../../service/testSupport'
 import type { DataService } from '../../service/types'
 
 export const TEST_ADMIN_PASSWORD = ADMIN_PASSWORD

@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
-import { adminAndUser, failure, signedInAdmin, storedDoc } from './test-support'
+import { adminAndUser, failure, signedInAdmin, storedDoc } from './testSupport'
 
 describe('templates', () => {
   it('createTemplate keeps the index of blank drafts; the new one is listed first', async () => {

@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
-import { adminAndUser, DOC, failure, signedInAdmin } from './test-support'
+import { adminAndUser, DOC, failure, signedInAdmin } from './testSupport'
 
 describe('steps', () => {
   it('addStep appends after the largest position and checks project before title', async () => {

@@ -5,7 +5,7 @@
 import { describe, expect, it, vi } from 'vitest'
 import { createDataService } from './index'
 import { CHANGED_ELSEWHERE } from './runtime'
-import { ADMIN_PASSWORD, DOC, failure, FAST_HASH, memoryStorage, signInAdmin, type MemoryStorage } from './test-support'
+import { ADMIN_PASSWORD, DOC, failure, FAST_HASH, memoryStorage, signInAdmin, type MemoryStorage } from './testSupport'
 import type { DataService } from './types'
 
 interface Page {

@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { SEED_ADMIN_ID } from './document'
-import { adminAndUser, failure, FAST_HASH, makeService, signInAdmin } from './test-support'
+import { adminAndUser, failure, FAST_HASH, makeService, signInAdmin } from './testSupport'
 
 afterEach(() => vi.restoreAllMocks())
 

@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { SEED_ADMIN_ID } from './document'
-import { adminAndUser, DOC, failure, signedInAdmin, storedDoc } from './test-support'
+import { adminAndUser, DOC, failure, signedInAdmin, storedDoc } from './testSupport'
 
 describe('users', () => {
   it('createUser trims the name, keeps the password as typed and never hands out a hash', async () => {

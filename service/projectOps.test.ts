@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
-import { DOC, failure, signedInAdmin, storedDoc } from './test-support'
+import { DOC, failure, signedInAdmin, storedDoc } from './testSupport'
 
 describe('createProject', () => {
   it('makes the project and its steps from the drafts, keeping the index of blank ones', async () => {

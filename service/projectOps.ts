@@ -4,7 +4,7 @@ import { findProject, findTemplate } from './lookups'
 import { byPosition, newestFirst } from './order'
 import { clientNames, clientNameOf, isCompleted, projectWithSteps, summarizeProject } from './records'
 import type { Runtime } from './runtime'
-import { newStep } from './step-ops'
+import { newStep } from './stepOps'
 import type { Id, InstantiateInput, NewProjectInput, Project, ProjectSummary, ProjectWithSteps } from './types'
 import { asStored, newId, timestamp, trimOrNull, trimText } from './values'
 

@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
-import { adminAndUser, failure, signedInAdmin, storedDoc } from './test-support'
+import { adminAndUser, failure, signedInAdmin, storedDoc } from './testSupport'
 
 describe('clients', () => {
   it('createClient trims and clears empty texts; listClients orders by name, equal names oldest first', async () => {

@@ -16,7 +16,7 @@ import {
   storedChars,
   storedDoc,
   type MemoryStorage,
-} from './test-support'
+} from './testSupport'
 
 let warn: ReturnType<typeof vi.spyOn>
 beforeEach(() => {
