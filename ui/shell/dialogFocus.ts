@@ -1,14 +1,32 @@
-// Dialogs put the cursor in their first field once their opening animation
-// ends. A user quick enough to have clicked into another field by then keeps
-// it: what they type must not land in the first field.
-const TYPING = 'input, textarea, select, [contenteditable="true"]'
+// Where the cursor goes when a form dialog opens. The toolkit's dialog, once
+// its opening animation ends, focuses the element of its content marked
+// `autofocus` (or else its close button). A dialog built on these handlers
+// puts the cursor in its marked first field as soon as it shows, and moves
+// the mark to whatever element of its content the user reaches meanwhile, so
+// the end of the animation leaves the cursor where the user put it.
+//
+//   const opening = useOpeningFocus()
+//   <Dialog @show="opening.onShow"> <div :ref="opening.content" @focusin="opening.onFocusin"> …
+import { nextTick, ref } from 'vue'
 
-export function focusFirstField(field: HTMLElement | null | undefined): void {
-  const active = document.activeElement
-  const typingElsewhere =
-    active instanceof HTMLElement &&
-    active !== field &&
-    active.matches(TYPING) &&
-    active.closest('[role="dialog"]') !== null
-  if (!typingElsewhere) field?.focus()
+export function useOpeningFocus() {
+  const content = ref<HTMLElement | null>(null)
+
+  function onShow() {
+    void nextTick(() => {
+      const root = content.value
+      if (!root || root.contains(document.activeElement)) return
+      root.querySelector<HTMLElement>('[autofocus]')?.focus()
+    })
+  }
+
+  function onFocusin(event: FocusEvent) {
+    const root = content.value
+    const target = event.target
+    if (!root || !(target instanceof HTMLElement) || target.hasAttribute('autofocus')) return
+    for (const marked of root.querySelectorAll('[autofocus]')) marked.removeAttribute('autofocus')
+    target.setAttribute('autofocus', '')
+  }
+
+  return { content, onShow, onFocusin }
 }
