@@ -7,6 +7,8 @@ import { useTemplatesStore } from '../../state/templates'
 import { useClientsStore } from '../../state/clients'
 import type { DataService } from '../../service/types'
 import { QUOTA_BYTES } from '../../service/capacity'
+import { SCREEN_CHUNKS } from './screenChunks'
+import type { ScreenKey } from './screens'
 import { freshPinia, installTestService, mountWithToolkit, settle, TEST_ADMIN_PASSWORD } from '../testing/mount'
 
 const COMMON = { username: 'bia', password: 'senha-da-bia' }
@@ -15,16 +17,10 @@ let wrapper: VueWrapper | null = null
 let service: DataService
 
 // The administrator's session is stored, and a common user exists.
-// The screens' code is fetched on demand; compile it once here, so the waits
-// below measure what App does rather than how long a first import takes.
+// The screens' code is fetched on demand; compile it once here, so that a
+// first import's compile time does not fall inside a test's waits.
 beforeAll(async () => {
-  await Promise.all([
-    import('../projects/ProjectsView.vue'),
-    import('../admin/TemplatesView.vue'),
-    import('../admin/ClientsView.vue'),
-    import('../admin/CompletedProjectsView.vue'),
-    import('../admin/UsersView.vue'),
-  ])
+  await Promise.all(Object.values(SCREEN_CHUNKS).map((load) => load()))
 }, 120_000)
 
 beforeEach(async () => {
@@ -67,6 +63,22 @@ const clickEntry = (w: VueWrapper, label: string) =>
     .trigger('click')
 const screenTitle = (w: VueWrapper) => w.find('.content .screen-title')
 
+type Loads = ReturnType<typeof start>['loads']
+
+/** Once every list load App started has settled, and App has acted on the outcome. */
+async function loadsSettled(loads: Loads): Promise<void> {
+  const pending = Object.values(loads).flatMap((spy) => spy.mock.results.map((r) => r.value))
+  await Promise.allSettled(pending)
+  await settle()
+}
+
+/** The title of the screen on show once its code (the chunk App asks for) has arrived and App has drawn it. */
+async function shownTitle(w: VueWrapper, key: ScreenKey): Promise<string> {
+  await SCREEN_CHUNKS[key]()
+  await settle()
+  return screenTitle(w).text()
+}
+
 describe('App', () => {
   it('shows only a spinner while booting, then the sign-in screen without loading lists', async () => {
     service.saveToken(null)
@@ -92,7 +104,7 @@ describe('App', () => {
     const { w, auth, loads } = start()
     await vi.waitFor(() => expect(w.find('.layout').exists()).toBe(true))
     await clickEntry(w, 'Usuários')
-    await vi.waitFor(() => expect(screenTitle(w).text()).toBe('Usuários')) // the screen's code loads on demand
+    expect(await shownTitle(w, 'users')).toBe('Usuários')
     auth.logout()
     await settle()
     expect(w.find('.auth').exists()).toBe(true)
@@ -110,8 +122,9 @@ describe('App', () => {
     expect(loads.clients).toHaveBeenCalledTimes(2)
 
     release()
-    await vi.waitFor(() => expect(activeLabel(w)).toBe('Projetos'))
-    await vi.waitFor(() => expect(screenTitle(w).text()).toBe('Projetos')) // the screen's code loads on demand
+    await loadsSettled(loads)
+    expect(activeLabel(w)).toBe('Projetos')
+    expect(await shownTitle(w, 'projects')).toBe('Projetos')
     expect(w.find('.toast, .p-toast-message').exists()).toBe(false)
   })
 
@@ -126,9 +139,9 @@ describe('App', () => {
     await settle()
     await auth.login({ username: 'admin', password: TEST_ADMIN_PASSWORD })
     await vi.waitFor(() => expect(loads.clients).toHaveBeenCalledTimes(2))
-    await settle()
+    await loadsSettled(loads)
     expect(activeLabel(w)).toBe('Usuários')
-    await vi.waitFor(() => expect(screenTitle(w).text()).toBe('Usuários')) // the screen's code loads on demand
+    expect(await shownTitle(w, 'users')).toBe('Usuários')
   })
 
   it('signing out and in again returns to the last screen', async () => {
@@ -139,9 +152,9 @@ describe('App', () => {
     await settle()
     await auth.login({ username: 'admin', password: TEST_ADMIN_PASSWORD })
     await vi.waitFor(() => expect(loads.clients).toHaveBeenCalledTimes(2))
-    await settle()
+    await loadsSettled(loads)
     expect(activeLabel(w)).toBe('Templates')
-    await vi.waitFor(() => expect(screenTitle(w).text()).toBe('Templates')) // the screen's code loads on demand
+    expect(await shownTitle(w, 'templates')).toBe('Templates')
   })
 
   it("the side bar's sign-out shows the sign-in screen at once", async () => {
