@@ -43,7 +43,7 @@ export async function stored(page: Page): Promise<MockDb> {
 
 export async function go(page: Page, entry: string): Promise<void> {
   await page.locator('.sidebar-entry', { hasText: entry }).click()
-  await page.locator('.content .screen-title').first().waitFor()
+  await page.locator('.sidebar-entry.active', { hasText: entry }).waitFor()
 }
 
 /** Waits for a toast whose text holds every part given. */
