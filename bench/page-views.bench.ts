@@ -6,7 +6,7 @@
 // medians; asserts nothing.
 import { fileURLToPath } from 'node:url'
 import { afterAll, beforeAll, it } from 'vitest'
-import type { Page } from 'playwright-core'
+import type { CDPSession, Page } from 'playwright-core'
 import { openSession, type Session } from '../e2e/browser/browser'
 import { startPreview, type PreviewServer } from '../e2e/browser/server'
 import { ADMIN, chooseView, loadProject, projectDoc, type StepSeed } from '../e2e/browser/projectFixture'
@@ -66,22 +66,57 @@ async function timeToPaint(page: Page, act: string, ready: string): Promise<numb
 const clickView = (label: string) =>
   `[...document.querySelectorAll('.view-switch [data-pc-section="content"], .view-switch button')].find((b) => b.textContent.trim() === '${label}').click()`
 
-async function measureViews(page: Page, count: number) {
-  const kanban: number[] = []
-  const gantt: number[] = []
+// The board is shown once its columns count every step and its first cards
+// stand; the board draws only the cards in view of a long column.
+const boardShown = (count: number) =>
+  `document.querySelector('.kanban-card') !== null && [...document.querySelectorAll('.kanban .count')].reduce((n, pill) => n + Number(pill.textContent), 0) === ${count}`
+
+interface Split {
+  style: number
+  layout: number
+  /** Script, paint and waiting for frames: what is left of the total. */
+  rest: number
+}
+
+/** Chromium's own running totals of style and layout time, in ms. */
+async function engineTotals(cdp: CDPSession): Promise<Omit<Split, 'rest'>> {
+  const { metrics } = (await cdp.send('Performance.getMetrics')) as { metrics: { name: string; value: number }[] }
+  const ms = (name: string) => 1000 * (metrics.find((m) => m.name === name)?.value ?? 0)
+  return { style: ms('RecalcStyleDuration'), layout: ms('LayoutDuration') }
+}
+
+/** The time to paint after `act`, and how much of it the engine spent on style and layout. */
+async function timeWithSplit(page: Page, cdp: CDPSession, act: string, ready: string) {
+  const before = await engineTotals(cdp)
+  const total = await timeToPaint(page, act, ready)
+  const after = await engineTotals(cdp)
+  const style = after.style - before.style
+  const layout = after.layout - before.layout
+  return { total, style, layout, rest: total - style - layout }
+}
+
+type Timed = Awaited<ReturnType<typeof timeWithSplit>>
+const medianSplit = (runs: Timed[]): Timed => ({
+  total: median(runs.map((r) => r.total)),
+  style: median(runs.map((r) => r.style)),
+  layout: median(runs.map((r) => r.layout)),
+  rest: median(runs.map((r) => r.rest)),
+})
+const splitText = (t: Timed) =>
+  `${t.total.toFixed(1).padStart(7)} ms (style ${t.style.toFixed(0)}, layout ${t.layout.toFixed(0)}, script and paint ${t.rest.toFixed(0)})`
+
+async function measureViews(page: Page, cdp: CDPSession, count: number) {
+  const kanban: Timed[] = []
+  const gantt: Timed[] = []
   for (let run = 0; run < RUNS; run++) {
     await chooseView(page, 'Lista')
     await page.locator('.kanban, .gantt').waitFor({ state: 'detached' })
-    kanban.push(
-      await timeToPaint(page, clickView('Kanban'), `document.querySelectorAll('.kanban-card').length === ${count}`),
-    )
+    kanban.push(await timeWithSplit(page, cdp, clickView('Kanban'), boardShown(count)))
     await chooseView(page, 'Lista')
     await page.locator('.kanban, .gantt').waitFor({ state: 'detached' })
-    gantt.push(
-      await timeToPaint(page, clickView('Gantt'), `document.querySelectorAll('.gantt .bar').length === ${count}`),
-    )
+    gantt.push(await timeWithSplit(page, cdp, clickView('Gantt'), `document.querySelector('.gantt .bar') !== null`))
   }
-  return { kanban: median(kanban), gantt: median(gantt) }
+  return { kanban: medianSplit(kanban), gantt: medianSplit(gantt) }
 }
 
 /**
@@ -114,19 +149,22 @@ async function measureDrop(page: Page, across: boolean) {
 
 it('prints the time to paint the board and the chart, and from a drop to the new order shown', async () => {
   const page = session.page
+  const cdp = await page.context().newCDPSession(page)
+  await cdp.send('Performance.enable')
   const rows: string[] = []
   const results: Record<number, { kanban: number; gantt: number; within: number; across: number }> = {}
   for (const count of SIZES) {
     await loadProject(page, server.url, await projectDoc(seeds(count)), ADMIN)
-    const views = await measureViews(page, count)
+    const views = await measureViews(page, cdp, count)
     const within = await measureDrop(page, false)
     const across = await measureDrop(page, true)
-    results[count] = { ...views, within, across }
-    const row = `${String(count).padStart(5)} steps | Kanban ${views.kanban.toFixed(1).padStart(7)} ms | Gantt ${views.gantt
-      .toFixed(1)
-      .padStart(
-        7,
-      )} ms | drop within a column ${within.toFixed(1).padStart(7)} ms | drop across ${across.toFixed(1).padStart(7)} ms`
+    results[count] = { kanban: views.kanban.total, gantt: views.gantt.total, within, across }
+    const row = [
+      `${String(count).padStart(5)} steps`,
+      `  Kanban ${splitText(views.kanban)}`,
+      `  Gantt  ${splitText(views.gantt)}`,
+      `  drop within a column ${within.toFixed(1).padStart(7)} ms | drop across ${across.toFixed(1).padStart(7)} ms`,
+    ].join('\n')
     console.log(row)
     rows.push(row)
   }
