@@ -134,6 +134,62 @@ describe('Kanban board', () => {
   })
 })
 
+// A long project: each column draws only the cards in and near its view.
+const LONG = 120
+const LONG_BOARD: StepSeed[] = [
+  ...Array.from({ length: LONG }, (_, i) => ({ title: `Tarefa ${i + 1}` })),
+  ...Array.from({ length: LONG }, (_, i) => ({ title: `Em curso ${i + 1}`, status: 'doing' as const })),
+]
+const longTitles = (name: string, status: string) =>
+  Array.from({ length: LONG }, (_, i) => `${name} ${i + 1}:${status}`)
+const exactCard = (title: string) =>
+  page.locator('.kanban-card').filter({ has: page.getByText(title, { exact: true }) })
+
+/** Scrolls a column until the card shows. */
+async function scrollTo(status: string, title: string) {
+  await column(status).evaluate((el, top) => el.scrollTo(0, top), 0)
+  for (let i = 0; i < 60 && !(await exactCard(title).isVisible()); i++) {
+    await column(status).evaluate((el) => el.scrollBy(0, el.clientHeight / 2))
+    await page.waitForTimeout(50)
+  }
+  await exactCard(title).scrollIntoViewIfNeeded()
+}
+
+describe('Kanban board of a long project', () => {
+  it('draws part of each column, and a card dragged in a scrolled column lands at its place in the whole list', async () => {
+    await loadProject(page, baseUrl, await projectDoc(LONG_BOARD), ADMIN)
+    await chooseView(page, 'Kanban')
+    await exactCard('Tarefa 1').waitFor()
+    expect(await column('todo').locator('.kanban-card').count()).toBeLessThan(LONG / 2)
+    expect(await page.locator('.column-header').first().innerText()).toContain(String(LONG))
+    await scrollTo('todo', 'Tarefa 61')
+    await pointerDrag(exactCard('Tarefa 60'), await centre(exactCard('Tarefa 61')))
+    const todo = longTitles('Tarefa', 'todo')
+    todo.splice(59, 2, 'Tarefa 61:todo', 'Tarefa 60:todo')
+    await expect.poll(() => storedOrder(page)).toEqual([...todo, ...longTitles('Em curso', 'doing')])
+  })
+
+  it('a card moved by keys to a place the other column does not draw is shown there, focused, and stored there', async () => {
+    await loadProject(page, baseUrl, await projectDoc(LONG_BOARD), ADMIN)
+    await chooseView(page, 'Kanban')
+    await scrollTo('todo', 'Tarefa 100')
+    await press(exactCard('Tarefa 100'), 'Space', 'ArrowRight')
+    await expect
+      .poll(() => page.locator('[aria-live="polite"]').innerText())
+      .toBe(`Etapa "Tarefa 100" movida para Em andamento, posição 100 de ${LONG + 1}.`)
+    await expect
+      .poll(() => page.evaluate(() => document.activeElement?.querySelector('.card-title')?.textContent))
+      .toBe('Tarefa 100')
+    expect(await exactCard('Tarefa 100').isVisible()).toBe(true)
+    await page.keyboard.press('ArrowDown')
+    await page.keyboard.press('Space')
+    const todo = longTitles('Tarefa', 'todo').filter((t) => t !== 'Tarefa 100:todo')
+    const doing = longTitles('Em curso', 'doing')
+    doing.splice(100, 0, 'Tarefa 100:doing')
+    await expect.poll(() => storedOrder(page)).toEqual([...todo, ...doing])
+  })
+})
+
 const TIMELINE: StepSeed[] = [
   { title: 'Fundação', start: '2024-03-10', end: '2024-03-12' },
   { title: 'Telhado', start: '2024-03-08', end: '2024-03-16' },
@@ -188,6 +244,26 @@ describe('Gantt chart', () => {
       await page.waitForTimeout(150)
     }
     await expect.poll(() => storedDates('Fundação')).toEqual(['2024-03-11', '2024-03-11'])
+  })
+
+  it('a long chart draws the rows in view; a bar far down moves by keys like any other', async () => {
+    const rows = Array.from({ length: 150 }, (_, i) => ({
+      title: `Marco ${i + 1}`,
+      start: `2024-03-${String(1 + (i % 20)).padStart(2, '0')}`,
+      end: `2024-03-${String(5 + (i % 20)).padStart(2, '0')}`,
+    }))
+    await loadProject(page, baseUrl, await projectDoc(rows), ADMIN)
+    await chooseView(page, 'Gantt')
+    await page.locator('.gantt .bar').first().waitFor()
+    expect(await page.locator('.chart-row').count()).toBeLessThan(75)
+    const row = page.locator('.chart-row').filter({ has: page.getByText('Marco 121', { exact: true }) })
+    for (let i = 0; i < 60 && !(await row.isVisible()); i++) {
+      await page.locator('.gantt').evaluate((el) => el.scrollBy(0, el.clientHeight / 2))
+      await page.waitForTimeout(50)
+    }
+    await press(row.locator('.bar'), 'ArrowRight')
+    await expect.poll(() => storedDates('Marco 121')).toEqual(['2024-03-02', '2024-03-06'])
+    expect(await storedDates('Marco 1')).toEqual(['2024-03-01', '2024-03-05'])
   })
 
   it('a common user cannot move a bar; a press opens the editor box with the status field', async () => {
