@@ -31,32 +31,56 @@ export function brightShare(frame, blank) {
   return window ? bright / window : 0
 }
 
-/** Stores the theme choice in a profile by choosing it on the login screen. */
+/**
+ * Stores the theme choice in a profile by choosing it on the login screen,
+ * clicking until the window shows it. Choosing the option already shown stores
+ * nothing, so the system is made to prefer the other theme meanwhile.
+ */
 async function storeTheme(display, profile, theme) {
-  const child = launchObrivo(exe, display.display, profile)
-  await sleep(4000)
-  const win = display.xdotool('search', '--onlyvisible', '--pid', String(child.pid)).trim().split('\n')[0]
-  display.xdotool('windowfocus', '--sync', win)
-  await sleep(200)
-  // Focus starts in the user name field; the theme choice comes after the form's buttons.
-  const button = theme === 'dark' ? 'Escuro' : 'Claro'
-  display.xdotool('key', '--delay', '60', ...KEYS_TO_THEME[button])
-  await sleep(1500)
-  await stopTree(child)
+  const blank = display.frames.grab()
+  const child = launchObrivo(exe, display.display, profile, theme === 'light' ? DARK_SYSTEM : {})
+  try {
+    const [x, y] = OPTION_IN_WINDOW[theme]
+    for (const t0 = performance.now(); performance.now() - t0 < 30_000; await sleep(500)) {
+      let win
+      try {
+        win = display.xdotool('search', '--onlyvisible', '--pid', String(child.pid)).trim().split('\n')[0]
+      } catch {
+        continue // no window yet
+      }
+      display.xdotool('mousemove', '--window', win, String(x), String(y), 'click', '1')
+      display.parkPointer()
+      await sleep(500)
+      if (themeOf(brightShare(display.frames.grab(), blank)) === theme) {
+        await sleep(500) // the choice is written as it is shown
+        return
+      }
+    }
+    throw new Error(`could not choose the ${theme} theme on the login screen`)
+  } finally {
+    await stopTree(child)
+  }
 }
 
-// Keyboard path from the user name field to each option of the theme choice.
-const KEYS_TO_THEME = {
-  Claro: ['Tab', 'Tab', 'Tab', 'Tab', 'Tab', 'space'],
-  Escuro: ['Tab', 'Tab', 'Tab', 'Tab', 'Tab', 'Right', 'space'],
+export const themeOf = (share) => (share > 0.3 ? 'light' : 'dark')
+
+/** The frames shown in the other theme than the one the page opens in. */
+export function framesInOtherTheme(rows, { stored, system }) {
+  const expected = stored ?? (system === 'dark' ? 'dark' : 'light')
+  return { expected, wrong: rows.filter((r) => themeOf(r.share) !== expected) }
 }
 
-export async function firstFrames({ stored, system, out, seconds = 3 }) {
+// Where each option of the login screen's theme choice sits in the 1280 x 800 window.
+const OPTION_IN_WINDOW = { light: [665, 570], dark: [755, 570] }
+
+const DARK_SYSTEM = { GTK_THEME: 'Adwaita:dark' }
+
+export async function firstFrames({ stored, system, out, seconds = 8 }) {
   const display = await startDisplay()
   const profile = mkdtempSync(join(tmpdir(), 'obrivo-frames-'))
   try {
     if (stored) await storeTheme(display, profile, stored)
-    const env = system === 'dark' ? { GTK_THEME: 'Adwaita:dark' } : {}
+    const env = system === 'dark' ? DARK_SYSTEM : {}
     const blank = display.frames.grab()
     let last = blank
     const frames = []
@@ -88,7 +112,10 @@ if (import.meta.main || process.argv[1] === import.meta.filename) {
   const { values } = parseArgs({
     options: { stored: { type: 'string' }, system: { type: 'string' }, out: { type: 'string' }, seconds: { type: 'string' } },
   })
-  const rows = await firstFrames({ ...values, seconds: Number(values.seconds ?? 3) })
+  const rows = await firstFrames({ ...values, seconds: Number(values.seconds ?? 8) })
   console.log(`first frames of the window (stored theme ${values.stored ?? 'none'}, system ${values.system ?? 'light'})`)
-  for (const r of rows) console.log(`  ${r.t.toFixed(0).padStart(6)} ms  bright ${(r.share * 100).toFixed(0).padStart(3)} %  ${r.share > 0.3 ? 'LIGHT' : 'dark'}`)
+  for (const r of rows) console.log(`  ${r.t.toFixed(0).padStart(6)} ms  bright ${(r.share * 100).toFixed(0).padStart(3)} %  ${themeOf(r.share) === 'light' ? 'LIGHT' : 'dark'}`)
+  const { expected, wrong } = framesInOtherTheme(rows, values)
+  console.log(`  frames in the other theme than the page's ${expected}: ${wrong.length} of ${rows.length}` +
+    (wrong.length ? `, the first at ${wrong[0].t.toFixed(0)} ms, the last at ${wrong.at(-1).t.toFixed(0)} ms` : ''))
 }

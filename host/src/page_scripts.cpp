@@ -93,6 +93,32 @@ std::string relay_script(std::string_view origin) {
   return script;
 }
 
+std::string theme_watch_script(std::string_view origin, std::string_view key) {
+  std::string script = "(() => {\n" + origin_guard(origin);
+  script += "  const key = " + json::quote(key) + ";\n";
+  script += "  const handler = window.webkit.messageHandlers.";
+  script += kThemeHandler;
+  script += R"JS(;
+  const root = document.documentElement;
+  let last = '';
+  const report = () => {
+    let stored = null;
+    try {
+      stored = localStorage.getItem(key);
+    } catch (e) {}
+    const text = (stored === 'light' || stored === 'dark' ? stored : '-') + ' ' + (root.classList.contains('dark') ? 'dark' : 'light');
+    if (text === last) return;
+    last = text;
+    handler.postMessage(text);
+  };
+  new MutationObserver(report).observe(root, { attributes: true, attributeFilter: ['class'] });
+  // The page applies its theme as its script starts, before this event.
+  document.addEventListener('DOMContentLoaded', report);
+})();
+)JS";
+  return script;
+}
+
 std::string link_click_script() {
   return R"JS((() => {
   const schemes = ['http:', 'https:', 'mailto:', 'tel:'];

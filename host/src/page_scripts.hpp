@@ -13,6 +13,10 @@ namespace obrivo {
 inline constexpr std::string_view kBridgeHandler = "obrivo";
 inline constexpr std::string_view kBridgeWorld = "obrivo-bridge";
 
+// The handler and world of the theme watch below.
+inline constexpr std::string_view kThemeHandler = "obrivoTheme";
+inline constexpr std::string_view kThemeWorld = "obrivo-theme";
+
 // The document events that carry a request ("<id>\n<message>") from the page
 // to the relay and its reply ("<id>\n<reply>") back.
 inline constexpr std::string_view kRequestEvent = "obrivo:request";
@@ -26,6 +30,13 @@ std::string bridge_script(const std::optional<std::string>& admin_password, std:
 // For the bridge's world: hands the page's requests to the message handler and
 // its replies back; only on a document of the page's origin.
 std::string relay_script(std::string_view origin);
+
+// For the theme watch's world: reports the page's stored theme choice (under
+// key in local storage; "-" when none) and the theme shown (the class "dark"
+// on the root element) to the theme handler as "<stored> <shown>", once the
+// page's script has run and whenever the root element's class changes; only
+// on a document of the page's origin.
+std::string theme_watch_script(std::string_view origin, std::string_view key);
 
 // Hands clicks on links meant for a new window (target "_blank", or Ctrl or
 // Shift held) with a web, mail or telephone address to the opener.

@@ -20,7 +20,8 @@ TEST(BridgeScript, CarriesNoPasswordWhenNoneIsSet) {
 }
 
 TEST(BridgeScripts, StopFirstOnAnyOtherOrigin) {
-  for (const std::string& s : {bridge_script("x", kOrigin), relay_script(kOrigin)}) {
+  for (const std::string& s :
+       {bridge_script("x", kOrigin), relay_script(kOrigin), theme_watch_script(kOrigin, "quadrilo:theme")}) {
     auto guard = s.find("if (location.protocol + '//' + location.host !== \"obrivo://localhost\") return;");
     ASSERT_NE(guard, std::string::npos) << s;
     EXPECT_LT(guard, s.find("messageHandlers") == std::string::npos ? s.find("__OBRIVO__") : s.find("messageHandlers"));

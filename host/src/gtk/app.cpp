@@ -18,6 +18,7 @@
 #include "opener.hpp"
 #include "scheme.hpp"
 #include "shutdown.hpp"
+#include "theme.hpp"
 #include "window.hpp"
 
 namespace obrivo::gtk {
@@ -168,8 +169,9 @@ int run_application(const AppBuilder& builder, const AppContext& ctx, const RunO
   }
   // Without a session bus nothing above finds the other copy; the lock in the
   // data folder does, whatever the session.
+  const std::string folder = data_folder();
   std::string lock_error;
-  std::optional<InstanceLock> lock = InstanceLock::acquire(data_folder(), &lock_error);
+  std::optional<InstanceLock> lock = InstanceLock::acquire(folder, &lock_error);
   if (!lock) {
     std::fprintf(stderr, "obrivo: %s\n", lock_error.c_str());
     return 1;
@@ -198,6 +200,11 @@ int run_application(const AppBuilder& builder, const AppContext& ctx, const RunO
 
   GtkWidget* window = create_main_window(ctx, GTK_WIDGET(view));
   g_object_ref(window);  // kept until the engine has shut down
+  // Until the page paints, the window shows the page's background in the
+  // theme the page is about to start with.
+  const Theme theme = expected_theme(folder);
+  paint_background(window, view, theme);
+  watch_page_theme(content, window, view, folder, origin_of(ctx.window.url), theme);
   BridgeState bridge{GTK_WINDOW(window), view, &ctx.allow_list, builder.commands, origin_of(ctx.window.url)};
   install_bridge(content, &bridge, builder.opener, admin_password_setting());
   if (options.automation) enable_automation(context, view);

@@ -53,9 +53,10 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   return TRUE;
 }
 
-// A script for the top frame's documents of the page's origin only.
-void add_script(WebKitUserContentManager* manager, const std::string& source, const std::string& origin,
-                const char* world) {
+}  // namespace
+
+void add_page_script(WebKitUserContentManager* manager, const std::string& source, const std::string& origin,
+                     const char* world) {
   // The pattern has no port; the scripts check the whole origin themselves.
   std::string host_pattern = origin;
   if (auto colon = host_pattern.find(':', host_pattern.find("://") + 3); colon != std::string::npos)
@@ -71,17 +72,15 @@ void add_script(WebKitUserContentManager* manager, const std::string& source, co
   webkit_user_script_unref(script);
 }
 
-}  // namespace
-
 void install_bridge(WebKitUserContentManager* manager, BridgeState* state, bool opener,
                     const std::optional<std::string>& admin_password) {
   const std::string handler(kBridgeHandler);
   const std::string world(kBridgeWorld);
   g_signal_connect(manager, ("script-message-with-reply-received::" + handler).c_str(), G_CALLBACK(on_message), state);
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, handler.c_str(), world.c_str());
-  add_script(manager, relay_script(state->origin), state->origin, world.c_str());
-  add_script(manager, bridge_script(admin_password, state->origin), state->origin, nullptr);
-  if (opener) add_script(manager, link_click_script(), state->origin, nullptr);
+  add_page_script(manager, relay_script(state->origin), state->origin, world.c_str());
+  add_page_script(manager, bridge_script(admin_password, state->origin), state->origin, nullptr);
+  if (opener) add_page_script(manager, link_click_script(), state->origin, nullptr);
 }
 
 }  // namespace obrivo::gtk

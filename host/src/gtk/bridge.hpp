@@ -19,6 +19,11 @@ struct BridgeState {
   std::string origin;  // the page's origin: the only one the bridge serves
 };
 
+// Adds a document-start script for the top frame's documents of the page's
+// origin only, in the given script world (the page's own when null).
+void add_page_script(WebKitUserContentManager* manager, const std::string& source, const std::string& origin,
+                     const char* world);
+
 // Adds the document-start scripts and the message handler to the manager.
 // The state must outlive the manager.
 void install_bridge(WebKitUserContentManager* manager, BridgeState* state, bool opener,
