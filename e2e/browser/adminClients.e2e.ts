@@ -1,13 +1,12 @@
-import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest'
+import { beforeAll, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { openSession, type Session } from './browser'
-import { seedDocument, signIn, signOut } from './pageActions'
+import { signIn, signOut } from './pageActions'
 import {
   AUDIT,
   COMMON_USER,
   LINKED_CLIENT,
   LINKED_PROJECT,
-  adminDocument,
+  useAdminPage,
   confirmDelete,
   go,
   stored,
@@ -19,20 +18,10 @@ import {
 // key, the name order after an edit, the deletion that unlinks projects, and
 // what a common user is left with.
 
-const baseUrl = inject('baseUrl')
-let s: Session
+const held = useAdminPage('Clientes')
 let page: Page
-
-beforeAll(async () => {
-  s = await openSession({ width: 1280, height: 800 })
-  page = s.page
-  await seedDocument(page, await adminDocument())
-  await page.goto(baseUrl)
-  await signIn(page, 'admin', 'kiwiq')
-  await go(page, 'Clientes')
-})
-afterAll(async () => {
-  await s?.close()
+beforeAll(() => {
+  page = held.page
 })
 
 const names = async () => (await tableRows(page)).map((row) => row[0])

@@ -1,26 +1,14 @@
-import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest'
+import { beforeAll, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { openSession, type Session } from './browser'
-import { seedDocument, signIn } from './pageActions'
-import { AUDIT, LINKED_PROJECT, TRAINING, adminDocument, go, stored } from './adminDocument'
+import { AUDIT, LINKED_PROJECT, TRAINING, useAdminPage, go, stored } from './adminDocument'
 
 // The completed projects in the real page: the search by client name and by
 // invoice number, and a project reopened by setting a step back to "A fazer".
 
-const baseUrl = inject('baseUrl')
-let s: Session
+const held = useAdminPage('Concluídos')
 let page: Page
-
-beforeAll(async () => {
-  s = await openSession({ width: 1280, height: 800 })
-  page = s.page
-  await seedDocument(page, await adminDocument())
-  await page.goto(baseUrl)
-  await signIn(page, 'admin', 'kiwiq')
-  await go(page, 'Concluídos')
-})
-afterAll(async () => {
-  await s?.close()
+beforeAll(() => {
+  page = held.page
 })
 
 const cardNames = () => page.locator('.project-card .name').allInnerTexts()

@@ -2,10 +2,12 @@
 // common user, three clients (one linked to a running project), completed
 // projects found by name, client or invoice number, all made through the data
 // service's own operations.
+import { afterAll, beforeAll, inject } from 'vitest'
 import type { Page } from 'playwright-core'
 import { makeService, signInAdmin, storedDoc } from '../../service/testSupport'
 import type { MockDb } from '../../service/types'
-import { DOC_KEY } from './pageActions'
+import { openSession, type Session } from './browser'
+import { DOC_KEY, seedDocument, signIn } from './pageActions'
 
 export const COMMON_USER = { username: 'bia', password: 'senha-da-bia' }
 export const LINKED_CLIENT = 'Transportadora Rápida'
@@ -34,6 +36,27 @@ export async function adminDocument(): Promise<unknown> {
   await done({ name: TRAINING.name, nota_fiscal: TRAINING.invoice, steps: [{ title: 'Aula inaugural' }] })
   await done({ name: 'Mudança de escritório', steps: [{ title: 'Caixas' }] })
   return storedDoc(storage)
+}
+
+/**
+ * One browser session for a test file, over this document, signed in as the
+ * administrator on the screen of the side-bar entry given.
+ */
+export function useAdminPage(entry: string): { page: Page } {
+  const held = {} as { page: Page }
+  let session: Session | undefined
+  beforeAll(async () => {
+    session = await openSession({ width: 1280, height: 800 })
+    held.page = session.page
+    await seedDocument(held.page, await adminDocument())
+    await held.page.goto(inject('baseUrl'))
+    await signIn(held.page, 'admin', 'kiwiq')
+    await go(held.page, entry)
+  })
+  afterAll(async () => {
+    await session?.close()
+  })
+  return held
 }
 
 /** The stored document as the page holds it now. */

@@ -1,27 +1,16 @@
-import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest'
+import { beforeAll, describe, expect, it } from 'vitest'
 import type { Locator, Page } from 'playwright-core'
-import { openSession, type Session } from './browser'
-import { seedDocument, signIn, signOut } from './pageActions'
-import { AUDIT, COMMON_USER, adminDocument, go, stored, toast } from './adminDocument'
+import { signIn, signOut } from './pageActions'
+import { AUDIT, COMMON_USER, useAdminPage, go, stored, toast } from './adminDocument'
 
 // Templates in the real page: one made with draft steps, its steps reordered
 // by a mouse drag and by the keyboard, projects made from it and from
 // scratch, and what a common user can do with it.
 
-const baseUrl = inject('baseUrl')
-let s: Session
+const held = useAdminPage('Templates')
 let page: Page
-
-beforeAll(async () => {
-  s = await openSession({ width: 1280, height: 800 })
-  page = s.page
-  await seedDocument(page, await adminDocument())
-  await page.goto(baseUrl)
-  await signIn(page, 'admin', 'kiwiq')
-  await go(page, 'Templates')
-})
-afterAll(async () => {
-  await s?.close()
+beforeAll(() => {
+  page = held.page
 })
 
 const TEMPLATE = 'Implantação ERP'

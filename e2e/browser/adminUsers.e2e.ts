@@ -1,27 +1,16 @@
-import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest'
+import { beforeAll, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { openSession, type Session } from './browser'
-import { seedDocument, signIn, signOut } from './pageActions'
-import { COMMON_USER, adminDocument, confirmDelete, go, stored, tableRows, toast } from './adminDocument'
+import { signIn, signOut } from './pageActions'
+import { COMMON_USER, useAdminPage, confirmDelete, stored, tableRows, toast } from './adminDocument'
 
 // The accounts in the real page: creation with its hints and the duplicate
 // name, promotion and demotion, deletion, the own row's protection, and a
 // new account that signs in with the role it was given.
 
-const baseUrl = inject('baseUrl')
-let s: Session
+const held = useAdminPage('Usuários')
 let page: Page
-
-beforeAll(async () => {
-  s = await openSession({ width: 1280, height: 800 })
-  page = s.page
-  await seedDocument(page, await adminDocument())
-  await page.goto(baseUrl)
-  await signIn(page, 'admin', 'kiwiq')
-  await go(page, 'Usuários')
-})
-afterAll(async () => {
-  await s?.close()
+beforeAll(() => {
+  page = held.page
 })
 
 const row = (name: string) =>
