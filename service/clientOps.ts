@@ -41,7 +41,6 @@ export function clientOps(rt: Runtime) {
         client.name = name
         client.doc = trimOrNull(input.doc)
         client.email = trimOrNull(input.email)
-        tx.touch(client)
         return copyClient(client)
       })
     },
@@ -51,10 +50,7 @@ export function clientOps(rt: Runtime) {
         await tx.requireAdmin()
         tx.db.clients = tx.db.clients.filter((c) => c.id !== clientId)
         for (const p of tx.db.projects) {
-          if (p.client_id === clientId) {
-            p.client_id = null
-            tx.touch(p)
-          }
+          if (p.client_id === clientId) p.client_id = null
         }
       })
     },

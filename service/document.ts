@@ -7,7 +7,7 @@
 // load reads the stored text afresh and reuses that document only when the
 // text is the same, so an outside change of storage is always seen.
 import { isQuotaError, NO_ROOM, storedBytes } from './capacity'
-import { serializeDb, type RecordTexts } from './serialize'
+import { serializeDb } from './serialize'
 import type { MockDb, StorageLike, User } from './types'
 import { timestamp } from './values'
 
@@ -41,8 +41,6 @@ export interface DocumentDeps {
 export interface DocumentStore {
   loadDb(): Promise<LoadedDb>
   saveDb(loaded: LoadedDb): void
-  /** The record changed: its text must be rebuilt at the next save. */
-  touch(record: object): void
   /** Drop the kept document (after a failed change). */
   forget(): void
   /** Bytes the stored document takes against the storage quota, as last read or written. */
@@ -111,7 +109,6 @@ function seedId(users: readonly User[]): string {
 export function createDocumentStore(deps: DocumentDeps): DocumentStore {
   const { storage } = deps
   let kept: { text: string; db: MockDb } | null = null
-  let texts: RecordTexts = new WeakMap()
   let bytes: number | null = null
 
   async function seededAdmin(users: readonly User[]): Promise<User> {
@@ -147,7 +144,7 @@ export function createDocumentStore(deps: DocumentDeps): DocumentStore {
   }
 
   function saveDb(loaded: LoadedDb): void {
-    const text = serializeDb(loaded.db, texts)
+    const text = serializeDb(loaded.db)
     if (loaded.unreadable !== null) {
       const copyKey = freeCopyKey()
       try {
@@ -177,7 +174,6 @@ export function createDocumentStore(deps: DocumentDeps): DocumentStore {
     if (kept && text === kept.text) return { db: kept.db, unreadable: null }
     kept = null
     bytes = text === null ? null : storedBytes(DOC_KEY, text)
-    texts = new WeakMap()
     let db: MockDb = { users: [], clients: [], templates: [], projects: [] }
     let unreadable: string | null = null
     if (text !== null && text !== '') {
@@ -214,7 +210,6 @@ export function createDocumentStore(deps: DocumentDeps): DocumentStore {
   return {
     loadDb,
     saveDb,
-    touch: (record) => void texts.delete(record),
     forget: () => {
       kept = null
     },

@@ -17,8 +17,6 @@ const DEFAULT_LATENCY_MS = 80
 /** One operation's view of the loaded document. */
 export interface Tx {
   db: MockDb
-  /** Marks a stored record as changed by this operation. */
-  touch(record: object): void
   requireUser(): Promise<User>
   requireAdmin(): Promise<User>
 }
@@ -114,7 +112,6 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
 
   const txOf = (loaded: LoadedDb): Tx => ({
     db: loaded.db,
-    touch: docs.touch,
     requireUser: () => requireUser(loaded.db, storage, signer),
     requireAdmin: () => requireAdmin(loaded.db, storage, signer),
   })

@@ -42,7 +42,6 @@ export function stepOps(rt: Runtime) {
         if (trimText(draft?.title) === '') fail('title is required')
         const step = newStep(project.id, draft, nextPosition(project.steps))
         project.steps.push(step)
-        tx.touch(project)
         return copyStep(step)
       })
     },
@@ -53,14 +52,13 @@ export function stepOps(rt: Runtime) {
         const p = patch ?? {}
         if (caller.role !== 'admin' && !onlyStatus(p))
           fail('Apenas admin pode alterar título, peso, descrição ou datas')
-        const { step, project } = findStep(tx.db, stepId)
+        const { step } = findStep(tx.db, stepId)
         if (p.title !== undefined) step.title = trimText(p.title)
         if (p.description !== undefined) step.description = trimOrNull(p.description)
         if (p.weight !== undefined) step.weight = normalizeWeight(p.weight)
         if (p.status !== undefined) step.status = asStored(p.status)
         if (p.start_date !== undefined && p.start_date !== null) step.start_date = asStored(p.start_date)
         if (p.end_date !== undefined && p.end_date !== null) step.end_date = asStored(p.end_date)
-        tx.touch(project)
         return copyStep(step)
       })
     },
@@ -70,7 +68,6 @@ export function stepOps(rt: Runtime) {
         await tx.requireAdmin()
         const { step, project } = findStep(tx.db, stepId)
         project.steps.splice(project.steps.indexOf(step), 1)
-        tx.touch(project)
       })
     },
 
@@ -79,7 +76,6 @@ export function stepOps(rt: Runtime) {
         await tx.requireUser()
         const project = findProject(tx.db, projectId)
         project.steps = reorderByIds(project.steps, stepIds)
-        tx.touch(project)
       })
     },
   }

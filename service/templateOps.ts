@@ -78,7 +78,6 @@ export function templateOps(rt: Runtime) {
         if (trimText(draft?.title) === '') fail('title is required')
         const step = newTemplateStep(template.id, draft, nextPosition(template.steps))
         template.steps.push(step)
-        tx.touch(template)
         return copyTemplateStep(step)
       })
     },
@@ -86,12 +85,11 @@ export function templateOps(rt: Runtime) {
     updateTemplateStep(stepId: Id, patch: TemplateStepPatch): Promise<TemplateStep> {
       return rt.write(async (tx) => {
         await tx.requireAdmin()
-        const { step, template } = findTemplateStep(tx.db, stepId)
+        const { step } = findTemplateStep(tx.db, stepId)
         const p = patch ?? {}
         if (p.title !== undefined) step.title = trimText(p.title)
         if (p.description !== undefined) step.description = trimOrNull(p.description)
         if (p.weight !== undefined) step.weight = normalizeWeight(p.weight)
-        tx.touch(template)
         return copyTemplateStep(step)
       })
     },
@@ -101,7 +99,6 @@ export function templateOps(rt: Runtime) {
         await tx.requireAdmin()
         const { step, template } = findTemplateStep(tx.db, stepId)
         template.steps.splice(template.steps.indexOf(step), 1)
-        tx.touch(template)
       })
     },
 
@@ -110,7 +107,6 @@ export function templateOps(rt: Runtime) {
         await tx.requireAdmin()
         const template = findTemplate(tx.db, templateId)
         template.steps = reorderByIds(template.steps, stepIds)
-        tx.touch(template)
       })
     },
   }

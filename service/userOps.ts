@@ -42,7 +42,6 @@ export function userOps(rt: Runtime) {
         if (userId === caller.id && role !== 'admin') fail('admin não pode rebaixar a si mesmo')
         const user = tx.db.users.find((u) => u.id === userId) ?? fail('Usuário não encontrado')
         user.role = asStored(role)
-        tx.touch(user)
         return publicUser(user)
       })
     },
