@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,12 +47,16 @@ std::optional<std::string> admin_password_setting() {
 }
 
 // Start-up timeline in the debug log: milliseconds since the process began
-// (static initialisation, just before main).
+// (static initialisation, just before main), and the main thread's processor
+// time so far, which a busy machine does not inflate.
 const auto kProcessStart = std::chrono::steady_clock::now();
 
 void timeline(const char* milestone) {
   auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
-  g_debug("timeline: %s at %.1f ms", milestone, ms);
+  timespec cpu{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+  g_debug("timeline: %s at %.1f ms (main thread cpu %.1f ms)", milestone, ms,
+          static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6);
 }
 
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
@@ -128,6 +133,19 @@ std::string data_folder() {
   return folder;
 }
 
+// The application on the session bus: one copy per desktop session. A session
+// driven by WebDriver is its own instance. Without a session bus it stays
+// local, and the lock in the data folder alone keeps a second copy out.
+GtkApplication* register_application(bool automation) {
+  GtkApplication* app = gtk_application_new(std::string(kAppId).c_str(),
+                                            automation ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_DEFAULT_FLAGS);
+  g_autoptr(GError) error = nullptr;
+  if (!g_application_register(G_APPLICATION(app), nullptr, &error))
+    g_debug("not registered on the session bus: %s", error->message);
+  timeline("application registered");
+  return app;
+}
+
 // A second start of the program on the same desktop session reaches this one
 // through the application's bus name: show the window.
 void on_activate(GApplication*, gpointer window) {
@@ -151,34 +169,29 @@ int run_application(const AppBuilder& builder, const AppContext& ctx, const RunO
   g_set_application_name(std::string(kProductName).c_str());
   timeline("display open");
 
-  // One copy per desktop session: a second start hands over to the first and
-  // ends. A session driven by WebDriver is its own instance.
-  GtkApplication* app = gtk_application_new(
-      std::string(kAppId).c_str(), options.automation ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_DEFAULT_FLAGS);
-  GError* error = nullptr;
-  if (!g_application_register(G_APPLICATION(app), nullptr, &error)) {
-    g_debug("not registered on the session bus: %s", error->message);
-    g_clear_error(&error);
-  }
-  if (g_application_get_is_remote(G_APPLICATION(app))) {
-    g_debug("already running: asking the running copy to show its window");
-    g_application_activate(G_APPLICATION(app));
-    if (GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(app)))
-      g_dbus_connection_flush_sync(bus, nullptr, nullptr);
-    return 0;
-  }
-  // Without a session bus nothing above finds the other copy; the lock in the
-  // data folder does, whatever the session.
+  // One copy per data folder, whatever the session: a second copy on the same
+  // data would overwrite the first one's changes.
   const std::string folder = data_folder();
   std::string lock_error;
   std::optional<InstanceLock> lock = InstanceLock::acquire(folder, &lock_error);
   if (!lock) {
+    // A copy running on this desktop session shows its window instead.
+    GtkApplication* app = register_application(options.automation);
+    if (g_application_get_is_remote(G_APPLICATION(app))) {
+      g_debug("already running: asking the running copy to show its window");
+      g_application_activate(G_APPLICATION(app));
+      if (GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(app)))
+        g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+      return 0;
+    }
     std::fprintf(stderr, "obrivo: %s\n", lock_error.c_str());
     return 1;
   }
-
+  timeline("data folder locked");
   WebKitWebsiteDataManager* data = persistent_data_manager();
+  timeline("data manager created");
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+  timeline("web context created");
   g_object_unref(data);
   // One local page whose resources come from memory: no need for the larger
   // caches of a browser.
@@ -190,6 +203,7 @@ int run_application(const AppBuilder& builder, const AppContext& ctx, const RunO
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
                                             content, "is-controlled-by-automation", options.automation, nullptr));
   if (!view) throw RunError("cannot create the web view");
+  timeline("web view created");
   // A page of forms and lists draws well on the CPU; accelerated compositing
   // would add a GL stack and its buffers to every process.
   webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
@@ -200,6 +214,7 @@ int run_application(const AppBuilder& builder, const AppContext& ctx, const RunO
 
   GtkWidget* window = create_main_window(ctx, GTK_WIDGET(view));
   g_object_ref(window);  // kept until the engine has shut down
+  timeline("window created");
   // Until the page paints, the window shows the page's background in the
   // theme the page is about to start with.
   const Theme theme = expected_theme(folder);
@@ -213,8 +228,6 @@ int run_application(const AppBuilder& builder, const AppContext& ctx, const RunO
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &bridge.origin);
   handle_close_requests(GTK_WINDOW(window), view);
-  gtk_window_set_application(GTK_WINDOW(window), app);
-  g_signal_connect(app, "activate", G_CALLBACK(on_activate), window);
   guint sigterm = g_unix_signal_add(SIGTERM, on_terminate_signal, nullptr);
   guint sigint = g_unix_signal_add(SIGINT, on_terminate_signal, nullptr);
 
@@ -226,6 +239,17 @@ int run_application(const AppBuilder& builder, const AppContext& ctx, const RunO
   gtk_widget_show_all(window);
   timeline("window shown");
   gtk_widget_grab_focus(GTK_WIDGET(view));
+
+  // On the session bus once the page is on its way: the application's
+  // start-up there takes 30-100 ms that the web engine no longer waits for.
+  // A later start finds this copy and hands over to it.
+  GtkApplication* app = register_application(options.automation);
+  if (g_application_get_is_remote(G_APPLICATION(app))) {
+    g_debug("another copy with other data runs on this desktop session; this one keeps its own window");
+  } else {
+    gtk_window_set_application(GTK_WINDOW(window), app);
+    g_signal_connect(app, "activate", G_CALLBACK(on_activate), window);
+  }
   gtk_main();
 
   g_source_remove(sigterm);
