@@ -3,7 +3,8 @@
 // (or "Gantt") to the first frame painted with the view, and from a drop
 // (through the keyboard path, which emits exactly what a pointer drop
 // emits) to the frame showing the board rebuilt in the new order. Prints
-// medians; asserts nothing.
+// medians and fastest runs, with Chromium's style and layout time; asserts
+// nothing.
 import { fileURLToPath } from 'node:url'
 import { afterAll, beforeAll, it } from 'vitest'
 import type { CDPSession, Page } from 'playwright-core'
@@ -12,7 +13,7 @@ import { startPreview, type PreviewServer } from '../e2e/browser/server'
 import { ADMIN, chooseView, loadProject, projectDoc, type StepSeed } from '../e2e/browser/projectFixture'
 
 const SIZES = [50, 500, 2000]
-const RUNS = 3
+const RUNS = 5
 
 let server: PreviewServer
 let session: Session
@@ -40,6 +41,14 @@ function seeds(count: number): StepSeed[] {
 }
 
 const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]
+
+/** The median and the fastest of the runs: on a shared machine the fastest shows the cost with the least waiting. */
+interface Figure {
+  median: number
+  fastest: number
+}
+const figure = (xs: number[]): Figure => ({ median: median(xs), fastest: Math.min(...xs) })
+const figureText = (f: Figure) => `${f.median.toFixed(1).padStart(7)} ms (fastest ${f.fastest.toFixed(1)})`
 
 /**
  * Runs `act` in the page and gives the milliseconds until the first frame
@@ -96,14 +105,14 @@ async function timeWithSplit(page: Page, cdp: CDPSession, act: string, ready: st
 }
 
 type Timed = Awaited<ReturnType<typeof timeWithSplit>>
-const medianSplit = (runs: Timed[]): Timed => ({
-  total: median(runs.map((r) => r.total)),
+const medianSplit = (runs: Timed[]) => ({
+  total: figure(runs.map((r) => r.total)),
   style: median(runs.map((r) => r.style)),
   layout: median(runs.map((r) => r.layout)),
   rest: median(runs.map((r) => r.rest)),
 })
-const splitText = (t: Timed) =>
-  `${t.total.toFixed(1).padStart(7)} ms (style ${t.style.toFixed(0)}, layout ${t.layout.toFixed(0)}, script and paint ${t.rest.toFixed(0)})`
+const splitText = (t: ReturnType<typeof medianSplit>) =>
+  `${figureText(t.total)}; medians: style ${t.style.toFixed(0)}, layout ${t.layout.toFixed(0)}, script and paint ${t.rest.toFixed(0)}`
 
 async function measureViews(page: Page, cdp: CDPSession, count: number) {
   const kanban: Timed[] = []
@@ -144,7 +153,7 @@ async function measureDrop(page: Page, across: boolean) {
     )
     await page.waitForTimeout(250) // both answers of the data service arrive
   }
-  return median(times)
+  return figure(times)
 }
 
 it('prints the time to paint the board and the chart, and from a drop to the new order shown', async () => {
@@ -152,7 +161,7 @@ it('prints the time to paint the board and the chart, and from a drop to the new
   const cdp = await page.context().newCDPSession(page)
   await cdp.send('Performance.enable')
   const rows: string[] = []
-  const results: Record<number, { kanban: number; gantt: number; within: number; across: number }> = {}
+  const results: Record<number, Record<'kanban' | 'gantt' | 'within' | 'across', Figure>> = {}
   for (const count of SIZES) {
     await loadProject(page, server.url, await projectDoc(seeds(count)), ADMIN)
     const views = await measureViews(page, cdp, count)
@@ -163,20 +172,21 @@ it('prints the time to paint the board and the chart, and from a drop to the new
       `${String(count).padStart(5)} steps`,
       `  Kanban ${splitText(views.kanban)}`,
       `  Gantt  ${splitText(views.gantt)}`,
-      `  drop within a column ${within.toFixed(1).padStart(7)} ms | drop across ${across.toFixed(1).padStart(7)} ms`,
+      `  drop within a column ${figureText(within)} | drop across ${figureText(across)}`,
     ].join('\n')
     console.log(row)
     rows.push(row)
   }
-  const growth = (key: 'kanban' | 'gantt' | 'within' | 'across') => (results[2000][key] / results[500][key]).toFixed(2)
+  const growth = (key: 'kanban' | 'gantt' | 'within' | 'across') => {
+    const [from, to] = [results[500][key], results[2000][key]]
+    return `${(to.median / from.median).toFixed(2)}× (fastest ${(to.fastest / from.fastest).toFixed(2)}×)`
+  }
   console.log(
     [
       '',
       `Board and chart in Chromium (median of ${RUNS}; 1280 × 800)`,
       ...rows,
-      `growth 500 → 2 000 steps (4× the steps): Kanban ${growth('kanban')}×, Gantt ${growth('gantt')}×, drop within ${growth(
-        'within',
-      )}×, drop across ${growth('across')}×`,
+      `growth 500 → 2 000 steps (4× the steps), by medians: Kanban ${growth('kanban')}, Gantt ${growth('gantt')}, drop within ${growth('within')}, drop across ${growth('across')}`,
       '',
     ].join('\n'),
   )

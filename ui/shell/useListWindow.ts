@@ -18,7 +18,7 @@ export interface ListWindowOptions<T> {
   list: () => HTMLElement | null
   /** Height of an item before any was measured, in pixels. */
   estimate: number
-  /** How far beyond the visible part items are drawn, in pixels. */
+  /** How far beyond the visible part items are drawn once the list is on screen, in pixels. */
   margin?: number
   /** While true the drawn part does not change (a drag holds the drawn elements). */
   frozen?: () => boolean
@@ -27,7 +27,9 @@ export interface ListWindowOptions<T> {
 }
 
 export function useListWindow<T>(options: ListWindowOptions<T>) {
-  const margin = options.margin ?? 600
+  const margin = options.margin ?? 400
+  // The first frame shows only what is in view; the margin is drawn after it.
+  const widened = ref(false)
   const heights = new Map<string, number>()
   const measured = ref(0) // bumped when a measured height changes
   const viewTop = ref(0)
@@ -46,7 +48,7 @@ export function useListWindow<T>(options: ListWindowOptions<T>) {
   let held: ListWindow = EMPTY_WINDOW
   const current = computed(() => {
     if (options.frozen?.()) return held
-    const next = listWindow(tops.value, gap, viewTop.value, viewHeight.value, margin)
+    const next = listWindow(tops.value, gap, viewTop.value, viewHeight.value, widened.value ? margin : 0)
     // Keep the same object while the drawn part is the same: nothing redraws.
     if (next.start !== held.start || next.end !== held.end || next.before !== held.before || next.after !== held.after)
       held = next
@@ -111,10 +113,14 @@ export function useListWindow<T>(options: ListWindowOptions<T>) {
     })
   }
   let observer: ResizeObserver | null = null
+  let unmounted = false
 
-  onMounted(() => {
+  // Reading sizes forces a layout: the first frame is drawn from the estimate
+  // (the window's height, items of the estimated height, no margin); the
+  // view, the heights and the margin follow once that frame is painted.
+  function settle() {
+    if (unmounted) return
     const scroller = options.scroller()
-    scroller?.addEventListener('scroll', onScroll, { passive: true })
     if (scroller && typeof ResizeObserver !== 'undefined') {
       observer = new ResizeObserver(() => {
         readView()
@@ -124,10 +130,23 @@ export function useListWindow<T>(options: ListWindowOptions<T>) {
     }
     readView()
     measure()
+    widened.value = true
+  }
+
+  onMounted(() => {
+    options.scroller()?.addEventListener('scroll', onScroll, { passive: true })
+    requestAnimationFrame(() => setTimeout(settle, 0))
   })
   // Measured again when other items are drawn (not on every change of an item's fields).
-  watch(() => drawn.value.map(options.keyOf).join(' '), measure, { flush: 'post' })
+  watch(
+    () => drawn.value.map(options.keyOf).join(' '),
+    () => {
+      if (widened.value) measure()
+    },
+    { flush: 'post' },
+  )
   onBeforeUnmount(() => {
+    unmounted = true
     options.scroller()?.removeEventListener('scroll', onScroll)
     observer?.disconnect()
     if (frame) cancelAnimationFrame(frame)
@@ -139,10 +158,5 @@ export function useListWindow<T>(options: ListWindowOptions<T>) {
     /** The items drawn, in order. */
     drawn,
     reveal,
-    /** Reads the view and the heights again (after the layout changed from elsewhere). */
-    refresh: () => {
-      readView()
-      measure()
-    },
   }
 }
