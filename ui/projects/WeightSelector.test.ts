@@ -12,6 +12,13 @@ describe('WeightSelector', () => {
     expect(dots.map((d) => d.attributes('aria-checked'))).toEqual(['false', 'false', 'true', 'false', 'false'])
   })
 
+  it('the small dots of the board cards are named by labels', () => {
+    const w = mountWithToolkit(WeightSelector, { props: { modelValue: 2, size: 'small' } })
+    const dots = w.findAll('[role="radio"]')
+    expect(dots.map((d) => d.attributes('aria-label'))).toEqual(['Peso 1', 'Peso 2', 'Peso 3', 'Peso 4', 'Peso 5'])
+    expect(dots.map((d) => d.attributes('aria-checked'))).toEqual(['false', 'true', 'false', 'false', 'false'])
+  })
+
   it.each([
     ['a higher weight', 5, false, [[5]]],
     ['the current weight (callers ignore it)', 3, false, [[3]]],
