@@ -11,6 +11,8 @@ mkdirSync(OUT, { recursive: true })
 async function go(page: Page, entry: string) {
   await page.locator('.sidebar-entry', { hasText: entry }).click()
   await page.waitForTimeout(300)
+  // A table still loading would be pictured under its spinner.
+  await page.locator('.p-datatable-mask').waitFor({ state: 'detached' })
 }
 
 test.each([
