@@ -17,16 +17,12 @@ Reply argument_error(std::string_view command, std::string_view arg, std::string
 }
 
 // A required text argument, or the error naming the command and argument.
-std::optional<std::string> text_arg(std::string_view command, const Value& args, std::string_view name, Reply& error) {
+Result<std::string> text_arg(std::string_view command, const Value& args, std::string_view name) {
   const Value* v = args.find(name);
-  if (!v) {
-    error = argument_error(command, name, "missing required argument");
-    return std::nullopt;
-  }
-  if (v->kind() != Value::Kind::String) {
-    error = argument_error(command, name, "expected a text, got " + std::string(json::kind_name(v->kind())));
-    return std::nullopt;
-  }
+  if (!v) return fail(argument_error(command, name, "missing required argument").payload);
+  if (v->kind() != Value::Kind::String)
+    return fail(
+        argument_error(command, name, "expected a text, got " + std::string(json::kind_name(v->kind()))).payload);
   return v->as_string();
 }
 
@@ -38,19 +34,20 @@ Reply run_shell_operation(std::string_view op, const Value& args, Shell& shell) 
     auto [w, h] = shell.inner_size();
     return Reply::value(Value::object({{"width", Value::number(w)}, {"height", Value::number(h)}}));
   }
-  Reply error;
   if (op == "opener:open_url") {
-    auto url = text_arg(op, args, "url", error);
-    if (!url) return error;
+    auto url = text_arg(op, args, "url");
+    if (!url) return Reply::error(url.error());
     if (!url_allowed(*url)) return argument_error(op, "url", "not an allowed address: " + *url);
-    if (auto failure = shell.open_url(*url)) return Reply::error("failed to open " + *url + ": " + *failure);
+    if (auto opened = shell.open_url(*url); !opened)
+      return Reply::error("failed to open " + *url + ": " + opened.error());
     return Reply::value(Value());
   }
   if (op == "opener:reveal_item") {
-    auto path = text_arg(op, args, "path", error);
-    if (!path) return error;
+    auto path = text_arg(op, args, "path");
+    if (!path) return Reply::error(path.error());
     if (!reveal_path_allowed(*path)) return argument_error(op, "path", "expected an absolute path");
-    if (auto failure = shell.reveal_item(*path)) return Reply::error("failed to reveal " + *path + ": " + *failure);
+    if (auto shown = shell.reveal_item(*path); !shown)
+      return Reply::error("failed to reveal " + *path + ": " + shown.error());
     return Reply::value(Value());
   }
   // Known operations that are never granted have no implementation here.
@@ -66,9 +63,8 @@ std::string Reply::to_json() const {
 
 std::optional<Reply> handle_app_command(std::string_view command, const Value& args) {
   if (command != "greet") return std::nullopt;
-  Reply error;
-  auto name = text_arg(command, args, "name", error);
-  if (!name) return error;
+  auto name = text_arg(command, args, "name");
+  if (!name) return Reply::error(name.error());
   return Reply::value(Value::string("Olá, " + *name + "! Boas-vindas ao Obrivo."));
 }
 

@@ -9,6 +9,7 @@
 
 #include "json.hpp"
 #include "permissions.hpp"
+#include "result.hpp"
 
 namespace obrivo {
 
@@ -18,9 +19,8 @@ class Shell {
   virtual ~Shell() = default;
   virtual std::string window_title() = 0;
   virtual std::pair<int, int> inner_size() = 0;
-  // Each returns an error description, or nullopt on success.
-  virtual std::optional<std::string> open_url(const std::string& url) = 0;
-  virtual std::optional<std::string> reveal_item(const std::string& path) = 0;
+  virtual Result<> open_url(const std::string& url) = 0;
+  virtual Result<> reveal_item(const std::string& path) = 0;
 };
 
 struct Reply {

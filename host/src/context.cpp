@@ -7,12 +7,12 @@
 
 namespace obrivo {
 
-AppContext build_context(const ResourceTable& resources, std::span<const std::uint8_t> icon) {
+Result<AppContext> build_context(const ResourceTable& resources, std::span<const std::uint8_t> icon) {
   AppContext ctx;
   ctx.window.url = start_url();
-  if (!resources.find("/index.html")) throw std::runtime_error("the resource table has no /index.html");
+  if (!resources.find("/index.html")) return fail("the resource table has no /index.html");
   ctx.resources = &resources;
-  if (icon.size() != kWindowIconBytes) throw std::runtime_error("the window icon is not 32 x 32 RGBA");
+  if (icon.size() != kWindowIconBytes) return fail("the window icon is not 32 x 32 RGBA");
   ctx.window_icon = icon;
   ctx.allow_list = main_window_allow_list();
   return ctx;
@@ -21,8 +21,7 @@ AppContext build_context(const ResourceTable& resources, std::span<const std::ui
 namespace {
 
 struct Job {
-  std::optional<AppContext> result;
-  std::string error;
+  Result<AppContext> result = fail("the context was not built");
 };
 
 void* run_job(void* arg) {
@@ -30,17 +29,17 @@ void* run_job(void* arg) {
   pthread_setname_np(pthread_self(), kContextThreadName);
   try {
     job->result = build_context(builtin_resources(), builtin_window_icon());
-  } catch (const std::exception& e) {
-    job->error = e.what();
+  } catch (const std::exception& e) {  // out of memory
+    job->result = fail(e.what());
   } catch (...) {
-    job->error = "unknown failure";
+    job->result = fail("unknown failure");
   }
   return nullptr;
 }
 
 }  // namespace
 
-std::optional<AppContext> build_context_on_thread(std::string* error) {
+Result<AppContext> build_context_on_thread() {
   Job job;
   pthread_attr_t attr;
   pthread_t thread;
@@ -51,7 +50,6 @@ std::optional<AppContext> build_context_on_thread(std::string* error) {
   }
   pthread_attr_destroy(&attr);
   pthread_join(thread, nullptr);
-  if (!job.result && error) *error = job.error;
   return std::move(job.result);
 }
 

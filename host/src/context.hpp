@@ -3,14 +3,13 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 
 #include "identity.hpp"
 #include "permissions.hpp"
 #include "resource_table.hpp"
+#include "result.hpp"
 
 namespace obrivo {
 
@@ -24,17 +23,16 @@ struct AppContext {
 // The window icon compiled into the executable.
 std::span<const std::uint8_t> builtin_window_icon();
 
-// Builds the context; throws std::runtime_error when a part is unusable (no
-// page shell in the table, an icon of the wrong size).
-AppContext build_context(const ResourceTable& resources, std::span<const std::uint8_t> icon);
+// Builds the context; fails when a part is unusable (no page shell in the
+// table, an icon of the wrong size).
+Result<AppContext> build_context(const ResourceTable& resources, std::span<const std::uint8_t> icon);
 
 inline constexpr std::size_t kContextStackBytes = 8u << 20;
 inline constexpr const char* kContextThreadName = "build-context";
 
 // Runs build_context with the built-in parts on a named thread with an 8 MiB
 // stack and joins it. Aborts with "unable to create thread with 8MiB stack"
-// when the thread cannot be created; an empty result when building failed,
-// with the reason in *error.
-std::optional<AppContext> build_context_on_thread(std::string* error);
+// when the thread cannot be created; fails, saying why, when building failed.
+Result<AppContext> build_context_on_thread();
 
 }  // namespace obrivo

@@ -2,16 +2,17 @@
 // would overwrite each other's changes.
 #pragma once
 
-#include <optional>
 #include <string>
+
+#include "result.hpp"
 
 namespace obrivo {
 
 class InstanceLock {
  public:
-  // Takes the lock file in folder (created if missing). When another process
-  // holds it, the result is empty and *error says why.
-  static std::optional<InstanceLock> acquire(const std::string& folder, std::string* error);
+  // Takes the lock file in folder (created if missing); fails, saying why,
+  // when another process holds it.
+  static Result<InstanceLock> acquire(const std::string& folder);
 
   InstanceLock(InstanceLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
   InstanceLock& operator=(InstanceLock&&) = delete;

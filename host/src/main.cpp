@@ -35,10 +35,9 @@ int start(int argc, char** argv) {
   builder.with_opener();
   builder.with_command_handler(obrivo::handle_app_command);
 
-  std::string error;
-  auto context = obrivo::build_context_on_thread(&error);
+  auto context = obrivo::build_context_on_thread();
   if (!context) {
-    std::fprintf(stderr, "obrivo: failed to create the generated application context: %s\n", error.c_str());
+    std::fprintf(stderr, "obrivo: failed to create the generated application context: %s\n", context.error().c_str());
     std::exit(101);
   }
 

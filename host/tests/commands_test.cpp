@@ -12,13 +12,14 @@ class FakeShell final : public Shell {
  public:
   std::string window_title() override { return "Obrivo"; }
   std::pair<int, int> inner_size() override { return {1280, 800}; }
-  std::optional<std::string> open_url(const std::string& url) override {
+  Result<> open_url(const std::string& url) override {
     opened.push_back(url);
-    return fail ? std::optional<std::string>("no handler") : std::nullopt;
+    if (fail) return obrivo::fail("no handler");
+    return {};
   }
-  std::optional<std::string> reveal_item(const std::string& path) override {
+  Result<> reveal_item(const std::string& path) override {
     revealed.push_back(path);
-    return std::nullopt;
+    return {};
   }
   std::vector<std::string> opened, revealed;
   bool fail = false;

@@ -10,9 +10,11 @@ namespace obrivo {
 namespace {
 
 TEST(Context, CarriesTheWindowConfiguration) {
-  testing::FixtureTable table({{"/index.html", "<html>"}});
+  fixtures::FixtureTable table({{"/index.html", "<html>"}});
   std::vector<std::uint8_t> icon(kWindowIconBytes);
-  AppContext ctx = build_context(table, icon);
+  auto built = build_context(table, icon);
+  ASSERT_TRUE(built) << built.error();
+  const AppContext& ctx = *built;
   EXPECT_EQ(ctx.window.label, "main");
   EXPECT_EQ(ctx.window.title, "Obrivo");
   EXPECT_EQ(ctx.window.url, "obrivo://localhost/index.html");
@@ -23,17 +25,20 @@ TEST(Context, CarriesTheWindowConfiguration) {
 }
 
 TEST(Context, FailsWithoutAPageShellOrWithABadIcon) {
-  testing::FixtureTable no_shell({{"/obrivo.svg", "<svg/>"}});
-  testing::FixtureTable shell({{"/index.html", "<html>"}});
+  fixtures::FixtureTable no_shell({{"/obrivo.svg", "<svg/>"}});
+  fixtures::FixtureTable shell({{"/index.html", "<html>"}});
   std::vector<std::uint8_t> icon(kWindowIconBytes), small_icon(100);
-  EXPECT_THROW(build_context(no_shell, icon), std::runtime_error);
-  EXPECT_THROW(build_context(shell, small_icon), std::runtime_error);
+  auto without_shell = build_context(no_shell, icon);
+  ASSERT_FALSE(without_shell);
+  EXPECT_EQ(without_shell.error(), "the resource table has no /index.html");
+  auto with_small_icon = build_context(shell, small_icon);
+  ASSERT_FALSE(with_small_icon);
+  EXPECT_EQ(with_small_icon.error(), "the window icon is not 32 x 32 RGBA");
 }
 
 TEST(Context, BuiltOnItsThreadFromTheBuiltinParts) {
-  std::string error;
-  auto ctx = build_context_on_thread(&error);
-  ASSERT_TRUE(ctx) << error;
+  auto ctx = build_context_on_thread();
+  ASSERT_TRUE(ctx) << ctx.error();
   EXPECT_EQ(ctx->window_icon.size(), 4096u);
   EXPECT_EQ(ctx->resources, &builtin_resources());
 }

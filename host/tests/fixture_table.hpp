@@ -10,7 +10,7 @@
 
 #include "resource_table.hpp"
 
-namespace obrivo::testing {
+namespace obrivo::fixtures {
 
 class FixtureTable final : public ResourceTable {
  public:
@@ -45,4 +45,4 @@ class FixtureTable final : public ResourceTable {
   std::vector<ResourceEntry> entries_;
 };
 
-}  // namespace obrivo::testing
+}  // namespace obrivo::fixtures

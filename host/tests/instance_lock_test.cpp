@@ -21,33 +21,33 @@ class InstanceLockTest : public ::testing::Test {
 };
 
 TEST_F(InstanceLockTest, OneHolderPerFolderUntilItLetsGo) {
-  std::string error;
   {
-    auto first = InstanceLock::acquire(folder_, &error);
-    ASSERT_TRUE(first) << error;
+    auto first = InstanceLock::acquire(folder_);
+    ASSERT_TRUE(first) << first.error();
     EXPECT_TRUE(std::filesystem::exists(folder_ + "/" + kLockFileName));
 
-    auto second = InstanceLock::acquire(folder_, &error);
-    EXPECT_FALSE(second);
-    EXPECT_NE(error.find("already running"), std::string::npos) << error;
-    EXPECT_NE(error.find(folder_), std::string::npos) << error;
+    auto second = InstanceLock::acquire(folder_);
+    ASSERT_FALSE(second);
+    EXPECT_NE(second.error().find("already running"), std::string::npos) << second.error();
+    EXPECT_NE(second.error().find(folder_), std::string::npos) << second.error();
 
-    auto elsewhere = InstanceLock::acquire(folder_ + "-other", &error);
-    EXPECT_TRUE(elsewhere) << error;
+    auto elsewhere = InstanceLock::acquire(folder_ + "-other");
+    EXPECT_TRUE(elsewhere) << elsewhere.error();
     std::filesystem::remove_all(folder_ + "-other");
   }
-  EXPECT_TRUE(InstanceLock::acquire(folder_, &error)) << error;
+  auto again = InstanceLock::acquire(folder_);
+  EXPECT_TRUE(again) << again.error();
 }
 
 TEST_F(InstanceLockTest, SaysWhyWhenTheFolderCannotHoldALock) {
-  std::string error;
   std::filesystem::create_directories(std::filesystem::path(folder_).parent_path());
   {
     std::FILE* f = std::fopen(folder_.c_str(), "w");
     std::fclose(f);
   }  // a file where the folder should be
-  EXPECT_FALSE(InstanceLock::acquire(folder_, &error));
-  EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+  auto lock = InstanceLock::acquire(folder_);
+  ASSERT_FALSE(lock);
+  EXPECT_NE(lock.error().find("cannot open"), std::string::npos) << lock.error();
 }
 
 }  // namespace

@@ -13,8 +13,8 @@ namespace {
 
 const std::string kShell = "<!doctype html><div id=\"app\"></div>";
 
-testing::FixtureTable make_table() {
-  return testing::FixtureTable({
+fixtures::FixtureTable make_table() {
+  return fixtures::FixtureTable({
       {"/index.html", kShell},
       {"/assets/index-abc.js", "export const x = 1;"},
       {"/docs.html", "docs page"},
@@ -62,7 +62,7 @@ TEST(RequestFallbacks, LogsEachMissInOrder) {
 }
 
 TEST(RequestFallbacks, NotFoundWithoutAPageShell) {
-  testing::FixtureTable table({{"/obrivo.svg", "<svg/>"}});
+  fixtures::FixtureTable table({{"/obrivo.svg", "<svg/>"}});
   EXPECT_EQ(answer_request(table, "/missing").status, 404);
   EXPECT_EQ(answer_request(table, "/obrivo.svg").status, 200);
 }
@@ -70,7 +70,7 @@ TEST(RequestFallbacks, NotFoundWithoutAPageShell) {
 TEST(Decoding, EachRequestDecodesIntoAFreshIdenticalBuffer) {
   std::string picture(300000, '\0');
   for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>((i * 7919) % 251);
-  testing::FixtureTable table({{"/index.html", kShell}, {"/slide.png", picture}});
+  fixtures::FixtureTable table({{"/index.html", kShell}, {"/slide.png", picture}});
   Response first = answer_request(table, "/slide.png");
   Response second = answer_request(table, "/slide.png");
   EXPECT_EQ(body_text(first), picture);

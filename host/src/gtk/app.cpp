@@ -30,14 +30,10 @@ namespace {
 // storage lives here, so these must never change between releases.
 WebKitWebsiteDataManager* persistent_data_manager() {
   const std::string app_id(kAppId);
-  char* data_dir = g_build_filename(g_get_user_data_dir(), app_id.c_str(), nullptr);
-  char* cache_dir = g_build_filename(g_get_user_cache_dir(), app_id.c_str(), nullptr);
-  WebKitWebsiteDataManager* manager =
-      webkit_website_data_manager_new("base-data-directory", data_dir, "base-cache-directory", cache_dir, nullptr);
+  g_autofree char* data_dir = g_build_filename(g_get_user_data_dir(), app_id.c_str(), nullptr);
+  g_autofree char* cache_dir = g_build_filename(g_get_user_cache_dir(), app_id.c_str(), nullptr);
   g_debug("web data in %s", data_dir);
-  g_free(data_dir);
-  g_free(cache_dir);
-  return manager;
+  return webkit_website_data_manager_new("base-data-directory", data_dir, "base-cache-directory", cache_dir, nullptr);
 }
 
 std::optional<std::string> admin_password_setting() {
@@ -93,7 +89,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     case Navigation::Allow: return FALSE;
     case Navigation::OpenOutside:
       g_debug("handing a followed link to the system");
-      if (auto failure = open_with_system(uri)) g_warning("cannot open a link: %s", failure->c_str());
+      if (auto opened = open_with_system(uri); !opened) g_warning("cannot open a link: %s", opened.error().c_str());
       break;
     case Navigation::Ignore: g_debug("ignoring a navigation away from the page"); break;
   }
@@ -127,10 +123,8 @@ void shut_down(GtkWidget* window, WebKitWebContext* context, WebKitUserContentMa
 }
 
 std::string data_folder() {
-  char* dir = g_build_filename(g_get_user_data_dir(), std::string(kAppId).c_str(), nullptr);
-  std::string folder = dir;
-  g_free(dir);
-  return folder;
+  g_autofree char* dir = g_build_filename(g_get_user_data_dir(), std::string(kAppId).c_str(), nullptr);
+  return dir;
 }
 
 // The application on the session bus: one copy per desktop session. A session
@@ -172,8 +166,7 @@ int run_application(const AppBuilder& builder, const AppContext& ctx, const RunO
   // One copy per data folder, whatever the session: a second copy on the same
   // data would overwrite the first one's changes.
   const std::string folder = data_folder();
-  std::string lock_error;
-  std::optional<InstanceLock> lock = InstanceLock::acquire(folder, &lock_error);
+  Result<InstanceLock> lock = InstanceLock::acquire(folder);
   if (!lock) {
     // A copy running on this desktop session shows its window instead.
     GtkApplication* app = register_application(options.automation);
@@ -184,15 +177,14 @@ int run_application(const AppBuilder& builder, const AppContext& ctx, const RunO
         g_dbus_connection_flush_sync(bus, nullptr, nullptr);
       return 0;
     }
-    std::fprintf(stderr, "obrivo: %s\n", lock_error.c_str());
+    std::fprintf(stderr, "obrivo: %s\n", lock.error().c_str());
     return 1;
   }
   timeline("data folder locked");
-  WebKitWebsiteDataManager* data = persistent_data_manager();
+  g_autoptr(WebKitWebsiteDataManager) data = persistent_data_manager();
   timeline("data manager created");
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
   timeline("web context created");
-  g_object_unref(data);
   // One local page whose resources come from memory: no need for the larger
   // caches of a browser.
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);

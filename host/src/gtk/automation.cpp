@@ -14,12 +14,11 @@ WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer user_data) 
 }
 
 void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer user_data) {
-  WebKitApplicationInfo* info = webkit_application_info_new();
+  g_autoptr(WebKitApplicationInfo) info = webkit_application_info_new();
   const std::string name(kProductName);
   webkit_application_info_set_name(info, name.c_str());
   webkit_application_info_set_version(info, 0, 1, 0);
   webkit_automation_session_set_application_info(session, info);
-  webkit_application_info_unref(info);
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), user_data);
 }
 

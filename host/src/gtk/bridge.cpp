@@ -20,8 +20,8 @@ class GtkShell final : public Shell {
     GtkWidget* view = GTK_WIDGET(state_.view);
     return {gtk_widget_get_allocated_width(view), gtk_widget_get_allocated_height(view)};
   }
-  std::optional<std::string> open_url(const std::string& url) override { return open_with_system(url); }
-  std::optional<std::string> reveal_item(const std::string& path) override { return reveal_in_file_manager(path); }
+  Result<> open_url(const std::string& url) override { return open_with_system(url); }
+  Result<> reveal_item(const std::string& path) override { return reveal_in_file_manager(path); }
 
  private:
   const BridgeState& state_;
@@ -34,9 +34,8 @@ std::string reply_text(WebKitWebView* view, JSCValue* value, const BridgeState& 
   if (!uri || origin_of(uri) != state.origin)
     return Reply::error("commands are only taken from the page " + state.origin).to_json();
   if (!jsc_value_is_string(value)) return Reply::error("malformed message: expected a JSON text").to_json();
-  char* s = jsc_value_to_string(value);
+  g_autofree char* s = jsc_value_to_string(value);
   std::string text = s ? s : "";
-  g_free(s);
   GtkShell shell(state);
   Reply result = handle_message(text, *state.allow, shell, state.app);
   if (!result.ok) g_debug("command refused: %.200s", result.payload.c_str());
@@ -47,9 +46,8 @@ std::string reply_text(WebKitWebView* view, JSCValue* value, const BridgeState& 
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer user_data) {
   auto* state = static_cast<BridgeState*>(user_data);
   std::string text = reply_text(state->view, value, *state);
-  JSCValue* answer = jsc_value_new_string(jsc_value_get_context(value), text.c_str());
+  g_autoptr(JSCValue) answer = jsc_value_new_string(jsc_value_get_context(value), text.c_str());
   webkit_script_message_reply_return_value(reply, answer);
-  g_object_unref(answer);
   return TRUE;
 }
 
@@ -63,13 +61,12 @@ void add_page_script(WebKitUserContentManager* manager, const std::string& sourc
     host_pattern.erase(colon);
   std::string pattern = host_pattern + "/*";
   const char* allow[] = {pattern.c_str(), nullptr};
-  WebKitUserScript* script =
+  g_autoptr(WebKitUserScript) script =
       world ? webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world, allow, nullptr)
             : webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
   webkit_user_content_manager_add_script(manager, script);
-  webkit_user_script_unref(script);
 }
 
 void install_bridge(WebKitUserContentManager* manager, BridgeState* state, bool opener,

@@ -41,11 +41,10 @@ void finish(const char* how) {
 }
 
 void on_round_trip(GObject* view, GAsyncResult* result, gpointer) {
-  GError* error = nullptr;
-  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
-  if (value) g_object_unref(value);
+  g_autoptr(GError) error = nullptr;
+  g_autoptr(JSCValue) value =
+      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
   if (error) g_debug("close: storage round trip failed: %s", error->message);
-  g_clear_error(&error);
   finish("caught up");
 }
 

@@ -2,12 +2,13 @@
 // application directly, never through a shell.
 #pragma once
 
-#include <optional>
 #include <string>
+
+#include "../result.hpp"
 
 namespace obrivo::gtk {
 
-std::optional<std::string> open_with_system(const std::string& url);
-std::optional<std::string> reveal_in_file_manager(const std::string& path);
+Result<> open_with_system(const std::string& url);
+Result<> reveal_in_file_manager(const std::string& path);
 
 }  // namespace obrivo::gtk

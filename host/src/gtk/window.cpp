@@ -16,10 +16,10 @@ GtkWidget* create_main_window(const AppContext& ctx, GtkWidget* content) {
   gtk_window_set_resizable(window, cfg.resizable);
   if (cfg.centered) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
 
-  GdkPixbuf* icon = gdk_pixbuf_new_from_data(ctx.window_icon.data(), GDK_COLORSPACE_RGB, TRUE, 8, kWindowIconSize,
-                                             kWindowIconSize, kWindowIconSize * 4, nullptr, nullptr);
+  g_autoptr(GdkPixbuf) icon =
+      gdk_pixbuf_new_from_data(ctx.window_icon.data(), GDK_COLORSPACE_RGB, TRUE, 8, kWindowIconSize, kWindowIconSize,
+                               kWindowIconSize * 4, nullptr, nullptr);
   gtk_window_set_icon(window, icon);
-  g_object_unref(icon);
 
   gtk_container_add(GTK_CONTAINER(window), content);
   return widget;

@@ -13,8 +13,8 @@ class NullShell final : public obrivo::Shell {
  public:
   std::string window_title() override { return "Obrivo"; }
   std::pair<int, int> inner_size() override { return {1280, 800}; }
-  std::optional<std::string> open_url(const std::string&) override { return std::nullopt; }
-  std::optional<std::string> reveal_item(const std::string&) override { return std::nullopt; }
+  obrivo::Result<> open_url(const std::string&) override { return {}; }
+  obrivo::Result<> reveal_item(const std::string&) override { return {}; }
 };
 
 }  // namespace
