@@ -3,9 +3,15 @@
 include(GNUInstallDirs)
 
 set(OBRIVO_APP_ID com.lunavec.quadrilo)
+# Who answers for the package: the control file's maintainer, the changelog's
+# signature and the copyright file's contact. A placeholder until the real
+# address is known; set it here or with -DOBRIVO_MAINTAINER=... .
+set(OBRIVO_MAINTAINER "lunavec <obrivo@lunavec.com>" CACHE STRING "Package maintainer, as \"Name <address>\"")
 set(PACKAGING_DIR "${CMAKE_CURRENT_LIST_DIR}")
 set(PACKAGING_OUT "${CMAKE_CURRENT_BINARY_DIR}/packaging")
 file(MAKE_DIRECTORY "${PACKAGING_OUT}")
+configure_file("${PACKAGING_DIR}/changelog.in" "${PACKAGING_OUT}/changelog" @ONLY)
+configure_file("${PACKAGING_DIR}/copyright.in" "${PACKAGING_OUT}/copyright" @ONLY)
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -25,24 +31,24 @@ install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/../resources/obrivo.svg" DESTINATION 
 
 # Debian wants the changelog and the manual page compressed, without a time stamp.
 find_program(GZIP gzip REQUIRED)
-foreach(pair "changelog;changelog.gz" "obrivo.1;obrivo.1.gz")
+foreach(pair "${PACKAGING_OUT}/changelog;changelog.gz" "${PACKAGING_DIR}/obrivo.1;obrivo.1.gz")
   list(GET pair 0 source)
   list(GET pair 1 target)
   add_custom_command(
     OUTPUT "${PACKAGING_OUT}/${target}"
-    COMMAND ${GZIP} -9nc "${PACKAGING_DIR}/${source}" > "${PACKAGING_OUT}/${target}"
-    DEPENDS "${PACKAGING_DIR}/${source}")
+    COMMAND ${GZIP} -9nc "${source}" > "${PACKAGING_OUT}/${target}"
+    DEPENDS "${source}")
   list(APPEND PACKAGING_GENERATED "${PACKAGING_OUT}/${target}")
 endforeach()
 add_custom_target(packaging_files ALL DEPENDS ${PACKAGING_GENERATED})
 install(FILES "${PACKAGING_OUT}/obrivo.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES "${PACKAGING_DIR}/copyright" "${PACKAGING_OUT}/changelog.gz" DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES "${PACKAGING_OUT}/copyright" "${PACKAGING_OUT}/changelog.gz" DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME obrivo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR lunavec)
-set(CPACK_PACKAGE_CONTACT "lunavec <obrivo@lunavec.com>")
+set(CPACK_PACKAGE_CONTACT "${OBRIVO_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop project planner of weighted steps")
 set(CPACK_PACKAGE_DESCRIPTION "\
 Obrivo plans client projects as ordered lists of weighted steps for a
