@@ -2,7 +2,7 @@
 // local storage, and on those screens, after a restart of the program.
 import { describe, expect, it } from 'vitest'
 import { By, Key, until, type WebDriver } from 'selenium-webdriver'
-import { launchApp, useTestEnvironment } from './harness'
+import { launchApp, signInWindow, useTestEnvironment } from './harness'
 import { adminDocument } from '../browser/adminDocument'
 
 const DOC_KEY = 'quadrilo:mock:v4'
@@ -12,14 +12,6 @@ const env = useTestEnvironment()
 
 const byText = (tag: string, text: string) => By.xpath(`//${tag}[normalize-space(.)="${text}"]`)
 const button = (label: string) => By.xpath(`//button[normalize-space(.)="${label}" or @aria-label="${label}"]`)
-
-async function signIn(driver: WebDriver) {
-  const user = await driver.wait(until.elementLocated(By.id('auth-username')), 20_000)
-  await user.sendKeys('admin')
-  await driver.findElement(By.id('auth-password')).sendKeys('kiwiq')
-  await driver.findElement(By.css('button[type="submit"]')).click()
-  await driver.wait(until.elementLocated(By.css('.sidebar')), 45_000)
-}
 
 async function goTo(driver: WebDriver, entry: string) {
   await driver.findElement(By.xpath(`//*[contains(@class,"sidebar-entry")][contains(., "${entry}")]`)).click()
@@ -51,7 +43,7 @@ describe('administration in the real window', () => {
       const doc = await adminDocument()
       await driver.executeScript('localStorage.setItem(arguments[0], arguments[1])', DOC_KEY, JSON.stringify(doc))
       await driver.navigate().refresh()
-      await signIn(driver)
+      await signInWindow(driver)
 
       await goTo(driver, 'Clientes')
       await driver.wait(until.elementLocated(button('Novo cliente')), 10_000).click()

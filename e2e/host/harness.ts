@@ -13,7 +13,7 @@ import { chmodSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync
 import { freePort } from '../freePort'
 import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
-import { Builder, type WebDriver } from 'selenium-webdriver'
+import { Builder, By, until, type WebDriver } from 'selenium-webdriver'
 import { afterAll, beforeAll } from 'vitest'
 
 export const root = resolve(import.meta.dirname, '../..')
@@ -226,4 +226,15 @@ export function useTestEnvironment(): TestEnvironment {
     env.profile?.remove()
   })
   return env
+}
+
+// Signs in through the window's login form (the seeded administrator unless
+// told otherwise) and waits for the side bar. Sign-in hashes the password
+// with many rounds: allow for it.
+export async function signInWindow(driver: WebDriver, username = 'admin', password = 'kiwiq') {
+  const user = await driver.wait(until.elementLocated(By.id('auth-username')), 20_000)
+  await user.sendKeys(username)
+  await driver.findElement(By.id('auth-password')).sendKeys(password)
+  await driver.findElement(By.css('button[type="submit"]')).click()
+  await driver.wait(until.elementLocated(By.css('.sidebar')), 45_000)
 }

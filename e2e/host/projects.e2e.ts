@@ -2,19 +2,11 @@
 // after a restart of the program.
 import { describe, expect, it } from 'vitest'
 import { By, Key, until, type WebDriver } from 'selenium-webdriver'
-import { launchApp, useTestEnvironment } from './harness'
+import { launchApp, signInWindow, useTestEnvironment } from './harness'
 import { SITE, workspaceDocument } from '../browser/workspaceDocument'
 
 const DOC_KEY = 'quadrilo:mock:v4'
 const env = useTestEnvironment()
-
-async function signIn(driver: WebDriver) {
-  const user = await driver.wait(until.elementLocated(By.id('auth-username')), 20_000)
-  await user.sendKeys('admin')
-  await driver.findElement(By.id('auth-password')).sendKeys('kiwiq')
-  await driver.findElement(By.css('button[type="submit"]')).click()
-  await driver.wait(until.elementLocated(By.css('.sidebar')), 45_000)
-}
 
 async function storedStep(driver: WebDriver, id: string) {
   const text = await driver.executeScript<string>('return localStorage.getItem(arguments[0])', DOC_KEY)
@@ -32,7 +24,7 @@ describe('step edits in the real window', () => {
       await driver.wait(until.elementLocated(By.id('auth-username')), 20_000)
       await driver.executeScript('localStorage.setItem(arguments[0], arguments[1])', DOC_KEY, JSON.stringify(doc))
       await driver.navigate().refresh()
-      await signIn(driver)
+      await signInWindow(driver)
       const card = await driver.wait(until.elementLocated(By.xpath(`//*[contains(@class,"project-card")][contains(., "${SITE}")]`)), 15_000)
       await card.click()
       await driver.wait(until.elementLocated(By.css('.project-detail .step-item')), 15_000)
