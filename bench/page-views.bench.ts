@@ -117,6 +117,15 @@ const splitText = (t: ReturnType<typeof medianSplit>) =>
 async function measureViews(page: Page, cdp: CDPSession, count: number) {
   const kanban: Timed[] = []
   const gantt: Timed[] = []
+  // One untimed showing of each view first: the first size would otherwise
+  // also pay for loading and compiling the views' code.
+  for (const view of ['Kanban', 'Gantt'] as const) {
+    await chooseView(page, view)
+    await page
+      .locator(view === 'Kanban' ? '.kanban-card' : '.gantt .bar')
+      .first()
+      .waitFor()
+  }
   for (let run = 0; run < RUNS; run++) {
     await chooseView(page, 'Lista')
     await page.locator('.kanban, .gantt').waitFor({ state: 'detached' })
