@@ -7,8 +7,14 @@ import { DARK_MODE_SELECTOR, ObrivoPreset } from './ui/shell/preset'
 export default defineConfig({
   plugins: [
     vue(),
-    // The toolkit's theme, made into a style sheet here rather than in the page at start.
-    toolkitTheme({ preset: ObrivoPreset, options: { darkModeSelector: DARK_MODE_SELECTOR }, sourceDirs: ['ui'] }),
+    // The toolkit's theme, made into style sheets here rather than in the page at start:
+    // one with the entry, one with the signed-in screens.
+    toolkitTheme({
+      preset: ObrivoPreset,
+      options: { darkModeSelector: DARK_MODE_SELECTOR },
+      sourceDirs: ['ui'],
+      entry: 'ui/shell/main.ts',
+    }),
     woff2IconFont(),
   ],
   publicDir: 'resources',

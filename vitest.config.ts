@@ -8,7 +8,7 @@ export default mergeConfig(
   defineConfig({
     test: {
       environment: 'happy-dom',
-      include: ['service/**/*.test.ts', 'state/**/*.test.ts', 'ui/**/*.test.ts'],
+      include: ['service/**/*.test.ts', 'state/**/*.test.ts', 'ui/**/*.test.ts', 'scripts/**/*.test.ts'],
       setupFiles: ['ui/testing/setup.ts'],
     },
   }),
