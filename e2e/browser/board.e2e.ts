@@ -169,6 +169,21 @@ describe('Kanban board of a long project', () => {
     await expect.poll(() => storedOrder(page)).toEqual([...todo, ...longTitles('Em curso', 'doing')])
   })
 
+  it('a card dragged between two scrolled columns lands beside the card it was dropped on, in the whole lists', async () => {
+    await loadProject(page, baseUrl, await projectDoc(LONG_BOARD), ADMIN)
+    await chooseView(page, 'Kanban')
+    await scrollTo('todo', 'Tarefa 60')
+    await scrollTo('doing', 'Em curso 50')
+    await pointerDrag(exactCard('Tarefa 60'), await centre(exactCard('Em curso 50')))
+    await expect.poll(async () => (await storedStep(page, 'Tarefa 60')).status).toBe('doing')
+    const order = await storedOrder(page)
+    expect(order.slice(0, LONG - 1)).toEqual(longTitles('Tarefa', 'todo').filter((t) => t !== 'Tarefa 60:todo'))
+    const doing = order.slice(LONG - 1)
+    // Just above or just below "Em curso 50", as the placeholder showed it; the other cards keep their order.
+    expect([49, 50]).toContain(doing.indexOf('Tarefa 60:doing'))
+    expect(doing.filter((t) => t !== 'Tarefa 60:doing')).toEqual(longTitles('Em curso', 'doing'))
+  })
+
   it('a card moved by keys to a place the other column does not draw is shown there, focused, and stored there', async () => {
     await loadProject(page, baseUrl, await projectDoc(LONG_BOARD), ADMIN)
     await chooseView(page, 'Kanban')
