@@ -88,13 +88,8 @@ describe('clients, as an administrator', () => {
     expect(doc.clients.map((c) => c.name)).not.toContain(LINKED_CLIENT)
     expect(doc.projects.find((p) => p.name === LINKED_PROJECT)?.client_id).toBeNull()
 
-    // The running list is as last fetched until the next load: the opened
-    // project is read afresh, and going back reloads the list.
+    // Entering the projects screen reads the list afresh.
     await go(page, 'Projetos')
-    await page.locator('.project-card', { hasText: LINKED_PROJECT }).click()
-    await page.locator('.project-detail').waitFor()
-    expect(await page.locator('.project-detail').innerText()).not.toContain(LINKED_CLIENT)
-    await page.getByRole('button', { name: 'Voltar' }).click()
     const card = page.locator('.project-card', { hasText: LINKED_PROJECT })
     await expect.poll(() => card.innerText()).not.toContain(LINKED_CLIENT)
   })

@@ -1,6 +1,6 @@
 import { beforeAll, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { AUDIT, LINKED_PROJECT, TRAINING, useAdminPage, go, stored } from './adminDocument'
+import { AUDIT, TRAINING, useAdminPage, go, stored } from './adminDocument'
 
 // The completed projects in the real page: the search by client name and by
 // invoice number, and a project reopened by setting a step back to "A fazer".
@@ -50,10 +50,8 @@ describe('completed projects', () => {
     await expect.poll(count).toBe('2 projetos')
     expect(await cardNames()).not.toContain(AUDIT.name)
 
-    // The running list shows it from its next load (here: back from another project).
+    // Entering the projects screen reads the list afresh: the project is back there.
     await go(page, 'Projetos')
-    await page.locator('.project-card', { hasText: LINKED_PROJECT }).click()
-    await page.getByRole('button', { name: 'Voltar' }).click()
     await expect.poll(() => page.locator('.project-card', { hasText: AUDIT.name }).innerText()).toContain('50%')
   })
 })

@@ -144,6 +144,20 @@ describe('App', () => {
     expect(await shownTitle(w, 'users')).toBe('Usuários')
   })
 
+  it('going back to "Projetos" from another screen reads the running list afresh', async () => {
+    const { w, projects, loads } = start()
+    await vi.waitFor(() => expect(w.find('.layout').exists()).toBe(true))
+    await loadsSettled(loads)
+    await clickEntry(w, 'Clientes')
+    await service.createProject({ name: 'Feito em outra tela', steps: [] })
+    await clickEntry(w, 'Projetos')
+    await loadsSettled(loads)
+    expect(loads.projects).toHaveBeenCalledTimes(2)
+    expect(projects.projects.map((p) => p.name)).toContain('Feito em outra tela')
+    await clickEntry(w, 'Projetos')
+    expect(loads.projects).toHaveBeenCalledTimes(2)
+  })
+
   it('signing out and in again returns to the last screen', async () => {
     const { w, auth, loads } = start()
     await vi.waitFor(() => expect(w.find('.layout').exists()).toBe(true))
