@@ -128,31 +128,27 @@ async function styleTexts(preset: object, options: object) {
   }
 }
 
-const joined = (parts: string[]) => parts.filter(Boolean).join('\n')
-
-/** The sheet that loads with the entry: the tokens and base, and the parts the entry's modules use. */
-export async function entryThemeSheet(
-  preset: object,
-  options: object,
-  root: string,
-  sourceDirs: string[],
-  entry: string,
-): Promise<string> {
-  const texts = await styleTexts(preset, options)
-  const { entry: parts } = styleModulesByPath(root, sourceDirs, entry)
-  return joined([...(await texts.common()), ...(await texts.parts(parts))])
+export interface ThemeOptions {
+  preset: object
+  options: object
+  /** Folders of the page's modules. */
+  sourceDirs: string[]
+  /** The page's entry module. */
+  entry: string
 }
 
-/** The sheet of the parts only the signed-in screens use. */
-export async function screensThemeSheet(
-  preset: object,
-  options: object,
-  root: string,
-  sourceDirs: string[],
-  entry: string,
-): Promise<string> {
-  const texts = await styleTexts(preset, options)
-  return joined(await texts.parts(styleModulesByPath(root, sourceDirs, entry).screens))
+/**
+ * One of the two sheets: "entry", the tokens and base with the parts the
+ * entry's modules use; "screens", the parts that load with the signed-in screens.
+ */
+export async function themeSheet(which: 'entry' | 'screens', opts: ThemeOptions, root: string): Promise<string> {
+  const texts = await styleTexts(opts.preset, opts.options)
+  const split = styleModulesByPath(root, opts.sourceDirs, opts.entry)
+  const parts =
+    which === 'entry'
+      ? [...(await texts.common()), ...(await texts.parts(split.entry))]
+      : await texts.parts(split.screens)
+  return parts.filter(Boolean).join('\n')
 }
 
 const ENTRY_ID = 'virtual:toolkit-theme.css'
@@ -164,10 +160,10 @@ const NO_STYLE = '\0toolkit-no-style'
  * Serves the theme as two style sheets: "virtual:toolkit-theme.css" for what
  * loads with the entry (`entry`, a page module) and
  * "virtual:toolkit-theme-screens.css" (also as text, with "?inline") for the
- * parts only the signed-in screens use; and leaves out of the page the style texts the toolkit would
- * otherwise turn into the same sheets at run time.
+ * parts that load with the signed-in screens; and leaves out of the page the
+ * style texts the toolkit would otherwise turn into the same sheets at run time.
  */
-export function toolkitTheme(opts: { preset: object; options: object; sourceDirs: string[]; entry: string }): Plugin {
+export function toolkitTheme(opts: ThemeOptions): Plugin {
   let root = process.cwd()
   return {
     name: 'toolkit-theme',
@@ -185,8 +181,7 @@ export function toolkitTheme(opts: { preset: object; options: object; sourceDirs
       const id = fullId.split('?')[0]
       if (id !== RESOLVED[ENTRY_ID] && id !== RESOLVED[SCREENS_ID]) return null
       for (const dir of opts.sourceDirs) this.addWatchFile(join(root, dir))
-      const sheet = id === RESOLVED[ENTRY_ID] ? entryThemeSheet : screensThemeSheet
-      return sheet(opts.preset, opts.options, root, opts.sourceDirs, opts.entry)
+      return themeSheet(id === RESOLVED[ENTRY_ID] ? 'entry' : 'screens', opts, root)
     },
   }
 }
