@@ -209,9 +209,7 @@ int run_application(const AppBuilder& builder, const AppContext& ctx, const RunO
   timeline("window created");
   // Until the page paints, the window shows the page's background in the
   // theme the page is about to start with.
-  const Theme theme = expected_theme(folder);
-  paint_background(window, view, theme);
-  watch_page_theme(content, window, view, folder, origin_of(ctx.window.url), theme);
+  follow_page_theme(content, window, view, folder, origin_of(ctx.window.url));
   BridgeState bridge{GTK_WINDOW(window), view, &ctx.allow_list, builder.commands, origin_of(ctx.window.url)};
   install_bridge(content, &bridge, builder.opener, admin_password_setting());
   if (options.automation) enable_automation(context, view);

@@ -15,33 +15,14 @@ struct ThemeWatch {
   Theme painted;
 };
 
-void on_theme_report(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer user_data) {
-  auto* watch = static_cast<ThemeWatch*>(user_data);
-  JSCValue* value = webkit_javascript_result_get_js_value(result);
-  if (!jsc_value_is_string(value)) return;
-  g_autofree char* text = jsc_value_to_string(value);
-  auto report = parse_theme_report(text ? text : "");
-  if (!report) return;
-  if (report->stored != watch->hint) {
-    if (auto written = write_theme_hint(watch->data_folder, report->stored); !written)
-      g_warning("cannot keep the theme for the next start: %s", written.error().c_str());
-    watch->hint = report->stored;
-  }
-  if (report->shown != watch->painted) {
-    paint_background(watch->window, watch->view, report->shown);
-    watch->painted = report->shown;
-  }
-}
-
 GtkCssProvider* window_background_css() {
   static GtkCssProvider* css = gtk_css_provider_new();
   return css;
 }
 
-}  // namespace
-
-Theme expected_theme(const std::string& data_folder) {
-  std::optional<Theme> stored = read_theme_hint(data_folder);
+// The theme the page will start with: the stored choice, or else the
+// system's preference as the web view reads it. Needs the display open.
+Theme expected_theme(std::optional<Theme> stored) {
   gboolean prefer_dark = FALSE;
   g_autofree char* gtk_theme = nullptr;
   if (GtkSettings* settings = gtk_settings_get_default())
@@ -67,10 +48,33 @@ void paint_background(GtkWidget* window, WebKitWebView* view, Theme theme) {
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
-void watch_page_theme(WebKitUserContentManager* manager, GtkWidget* window, WebKitWebView* view,
-                      const std::string& data_folder, const std::string& origin, Theme painted) {
+void on_theme_report(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer user_data) {
+  auto* watch = static_cast<ThemeWatch*>(user_data);
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (!jsc_value_is_string(value)) return;
+  g_autofree char* text = jsc_value_to_string(value);
+  auto report = parse_theme_report(text ? text : "");
+  if (!report) return;
+  if (report->stored != watch->hint) {
+    if (auto written = write_theme_hint(watch->data_folder, report->stored); !written)
+      g_warning("cannot keep the theme for the next start: %s", written.error().c_str());
+    watch->hint = report->stored;
+  }
+  if (report->shown != watch->painted) {
+    paint_background(watch->window, watch->view, report->shown);
+    watch->painted = report->shown;
+  }
+}
+
+}  // namespace
+
+void follow_page_theme(WebKitUserContentManager* manager, GtkWidget* window, WebKitWebView* view,
+                       const std::string& data_folder, const std::string& origin) {
+  const std::optional<Theme> stored = read_theme_hint(data_folder);
+  const Theme theme = expected_theme(stored);
+  paint_background(window, view, theme);
   // Lives as long as the process, as the window does.
-  auto* watch = new ThemeWatch{window, view, data_folder, read_theme_hint(data_folder), painted};
+  auto* watch = new ThemeWatch{window, view, data_folder, stored, theme};
   const std::string handler(kThemeHandler);
   const std::string world(kThemeWorld);
   g_signal_connect(manager, ("script-message-received::" + handler).c_str(), G_CALLBACK(on_theme_report), watch);

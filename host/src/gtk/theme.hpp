@@ -11,18 +11,12 @@
 
 namespace obrivo::gtk {
 
-// The theme the page will start with: the choice it reported last time (kept
-// in data_folder), or else the system's preference as the web view reads it.
-// Needs the display open.
-Theme expected_theme(const std::string& data_folder);
-
-// Paints the window and the web view (until the page paints) in the page's
-// background for the theme.
-void paint_background(GtkWidget* window, WebKitWebView* view, Theme theme);
-
-// Keeps the theme hint in data_folder and the window's background in step
-// with the page; the window and view must last as long as the manager.
-void watch_page_theme(WebKitUserContentManager* manager, GtkWidget* window, WebKitWebView* view,
-                      const std::string& data_folder, const std::string& origin, Theme painted);
+// Paints the window and the web view in the page's background for the theme
+// the page is about to start with (the choice it reported last time, kept in
+// data_folder, or else the system's preference), until the page paints; then
+// keeps the hint and the background in step with the page. Needs the display
+// open; the window and view must last as long as the manager.
+void follow_page_theme(WebKitUserContentManager* manager, GtkWidget* window, WebKitWebView* view,
+                       const std::string& data_folder, const std::string& origin);
 
 }  // namespace obrivo::gtk
