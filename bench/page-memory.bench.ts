@@ -3,19 +3,17 @@
 // the sign-in's reads and again after writes, and the page's own time for one
 // write (from reading the stored document to storing the new one). Prints
 // figures; asserts nothing.
-import { randomUUID } from 'node:crypto'
 import os from 'node:os'
 import { fileURLToPath } from 'node:url'
 import { afterAll, beforeAll, it } from 'vitest'
 import type { Page } from 'playwright-core'
 import { openSession } from '../e2e/browser/browser'
 import { startPreview, type PreviewServer } from '../e2e/browser/server'
-import { ADMIN, chooseView, PROJECT_NAME, projectDoc } from '../e2e/browser/projectFixture'
+import { ADMIN, chooseView, PROJECT_NAME } from '../e2e/browser/projectFixture'
+import { documentOf } from './largeDocument'
 import { DOC_KEY, seedDocument, signIn } from '../e2e/browser/pageActions'
-import type { MockDb } from '../service/types'
 
 const SIZES = [100, 1_000, 10_000]
-const STEPS_EACH = 100
 const WRITES = 7
 
 let server: PreviewServer
@@ -25,37 +23,6 @@ beforeAll(async () => {
   server = await startPreview(process.env.BENCH_PAGE_ROOT ?? fileURLToPath(new URL('..', import.meta.url)))
 }, 120_000)
 afterAll(() => server?.stop())
-
-/** One project of 100 steps opened in the workspace, and as many others alike as make `steps`. */
-async function documentOf(steps: number): Promise<MockDb> {
-  const statuses = ['todo', 'doing', 'done'] as const
-  const seeds = Array.from({ length: STEPS_EACH }, (_, i) => ({
-    title: `Passo ${i + 1} - revisão do escopo`,
-    status: statuses[i % 3],
-    start: '2026-03-01',
-    end: '2026-04-15',
-    weight: (i % 5) + 1,
-  }))
-  const doc = await projectDoc(seeds)
-  const [open] = doc.projects
-  for (let p = 1; p < steps / STEPS_EACH; p++) {
-    const id = randomUUID()
-    doc.projects.push({
-      ...open,
-      id,
-      name: `Projeto ${p + 1}`,
-      description: 'Implantação completa',
-      nota_fiscal: `NF-${1000 + p}`,
-      steps: open.steps.map((s) => ({
-        ...s,
-        id: randomUUID(),
-        project_id: id,
-        description: `Descrição de ${s.title}`,
-      })),
-    })
-  }
-  return doc
-}
 
 interface Write {
   /** From the read of the stored document to the call that stores the new text: the page's own work. */

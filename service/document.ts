@@ -45,6 +45,12 @@ export interface DocumentStore {
   forget(): void
   /** Bytes the stored document takes against the storage quota, as last read or written. */
   bytes(): number | null
+  /**
+   * Whether nothing this page holds is older than `stored` (the text stored
+   * now): it is the text this page last read or wrote, or this page has read
+   * none yet.
+   */
+  upToDateWith(stored: string | null): boolean
 }
 
 function isObject(v: unknown): v is Record<string, unknown> {
@@ -110,6 +116,8 @@ export function createDocumentStore(deps: DocumentDeps): DocumentStore {
   const { storage } = deps
   let kept: { text: string; db: MockDb } | null = null
   let bytes: number | null = null
+  // The text last read or written; null inside when nothing was stored.
+  let seen: { text: string | null } | null = null
 
   async function seededAdmin(users: readonly User[]): Promise<User> {
     return {
@@ -166,11 +174,13 @@ export function createDocumentStore(deps: DocumentDeps): DocumentStore {
       }
     }
     kept = { text, db: loaded.db }
+    seen = { text }
     bytes = storedBytes(DOC_KEY, text)
   }
 
   async function loadDb(): Promise<LoadedDb> {
     const text = storage.getItem(DOC_KEY)
+    seen = { text }
     if (kept && text === kept.text) return { db: kept.db, unreadable: null }
     kept = null
     bytes = text === null ? null : storedBytes(DOC_KEY, text)
@@ -214,5 +224,6 @@ export function createDocumentStore(deps: DocumentDeps): DocumentStore {
       kept = null
     },
     bytes: () => bytes,
+    upToDateWith: (stored) => seen === null || seen.text === stored,
   }
 }

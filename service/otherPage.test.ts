@@ -84,6 +84,7 @@ describe('another page writing the same document', () => {
 
   it("a page that sees the other page's write leaves it in place; a page opened afterwards reads it", async () => {
     const { a, b, deliver } = twoPages(await signedInStorage())
+    await b.service.listClients()
     await a.service.createClient({ name: 'Da janela A' })
     deliver()
     const stored = b.view.data.get(DOC)
@@ -97,18 +98,36 @@ describe('another page writing the same document', () => {
   })
 
   it('tells its listeners once, when the first write of the other page arrives', async () => {
-    const { a, b, deliver } = twoPages()
+    const { a, b, deliver } = twoPages(await signedInStorage())
+    await b.service.listClients()
     const seen = vi.fn()
     const stop = b.service.onChangedElsewhere(seen)
     const other = vi.fn()
     b.service.onChangedElsewhere(other)()
-    await signInAdmin(a.service)
     await a.service.createClient({ name: 'Um' })
     await a.service.createClient({ name: 'Dois' })
     deliver()
     expect(seen).toHaveBeenCalledTimes(1)
     expect(other).not.toHaveBeenCalled()
     stop()
+  })
+
+  it("a page that has read nothing yet goes on, and its first operation reads the other page's write", async () => {
+    const { a, b, deliver } = twoPages(await signedInStorage())
+    await a.service.createClient({ name: 'Da janela A' })
+    deliver()
+    expect(b.service.changedElsewhere()).toBe(false)
+    await b.service.createClient({ name: 'Da janela B' })
+    expect((await b.service.listClients()).map((c) => c.name)).toEqual(['Da janela A', 'Da janela B', 'Primeiro'])
+  })
+
+  it('the late event of a write this page already holds changes nothing', async () => {
+    // The page that wrote was reloaded before the event of its write arrived.
+    const page = pageOver(memoryStorage(await signedInStorage()))
+    await page.service.listClients()
+    page.events.dispatchEvent(storageEvent(DOC))
+    expect(page.service.changedElsewhere()).toBe(false)
+    await expect(page.service.createClient({ name: 'X' })).resolves.toMatchObject({ name: 'X' })
   })
 
   it.each([
@@ -118,8 +137,11 @@ describe('another page writing the same document', () => {
     ['the whole storage cleared', null, undefined, true],
     ['the document', DOC, undefined, true],
   ])('a change of %s', async (_name, key, area, counts) => {
-    const page = pageOver(memoryStorage())
-    await signInAdmin(page.service)
+    const page = pageOver(memoryStorage(await signedInStorage()))
+    await page.service.listClients()
+    // What the other page did to the document, as it reaches this page's view.
+    if (key === null) page.view.data.clear()
+    else if (key === DOC && area === undefined) page.view.data.set(DOC, '{"users":[]}')
     page.events.dispatchEvent(storageEvent(key, area))
     expect(page.service.changedElsewhere()).toBe(counts)
     const create = page.service.createClient({ name: 'X' })
@@ -129,6 +151,8 @@ describe('another page writing the same document', () => {
 
   it("an event about this page's own storage area counts", async () => {
     const page = pageOver(memoryStorage())
+    await signInAdmin(page.service)
+    page.view.data.set(DOC, '{"users":[]}')
     page.events.dispatchEvent(storageEvent(DOC, page.view))
     expect(page.service.changedElsewhere()).toBe(true)
   })

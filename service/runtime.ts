@@ -83,9 +83,12 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
 
   // Two pages of one origin share the stored document, and a write of one
   // reaches the other's storage only later: whatever this page writes next
-  // could replace the other's changes. Once another page has written the
-  // document, this page writes nothing more and every operation fails until
-  // the page is reloaded.
+  // could replace the other's changes. Once another page has written a
+  // document this page has not seen, this page writes nothing more and every
+  // operation fails until the page is reloaded. An event that leaves what
+  // this page holds current changes nothing: this page had read nothing yet,
+  // or it already holds that text (the late event of a write made before a
+  // reload, say).
   let changedElsewhere = false
   const listeners = new Set<() => void>()
   storageEvents?.addEventListener('storage', (e) => {
@@ -93,6 +96,7 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
     if (event.storageArea && event.storageArea !== storage) return
     if (event.key !== DOC_KEY && event.key !== null) return
     if (changedElsewhere) return
+    if (docs.upToDateWith(storage.getItem(DOC_KEY))) return
     changedElsewhere = true
     for (const listener of [...listeners]) listener()
   })

@@ -138,10 +138,12 @@ describe('logout', () => {
 describe('another page writing the data', () => {
   it('shows at once, also to a store made afterwards, and sign-in fails with the reason', async () => {
     const events = new EventTarget()
-    const { service } = makeService({ storageEvents: events })
+    const { service, storage } = makeService({ storageEvents: events })
     setDataService(service)
     const auth = useAuthStore()
+    await service.login({ username: 'admin', password: ADMIN_PASSWORD }) // this page has read the data
     expect(auth.changedElsewhere).toBe(false)
+    storage.setItem('quadrilo:mock:v4', '{"users":[]}')
     events.dispatchEvent(Object.assign(new Event('storage'), { key: 'quadrilo:mock:v4' }))
     expect(auth.changedElsewhere).toBe(true)
     await expect(auth.login({ username: 'admin', password: ADMIN_PASSWORD })).rejects.toThrow(CHANGED_ELSEWHERE)

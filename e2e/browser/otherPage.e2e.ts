@@ -32,6 +32,10 @@ const stored = (page: Page) => page.evaluate((k) => localStorage.getItem(k), DOC
 
 describe('two pages of one address', () => {
   it('the page that did not write shows why, refuses to sign in and writes nothing until reloaded', async () => {
+    // A failed sign-in: this page has now read the stored data.
+    await fillSignIn(b, 'admin', 'errada')
+    await b.keyboard.press('Enter')
+    await b.locator('.auth-error', { hasText: 'Usuário ou senha inválidos' }).waitFor({ timeout: SIGN_IN_TIMEOUT })
     // The other page saves a document (the same write a save of the app makes).
     const written = await a.evaluate((k) => {
       const text = JSON.stringify({
