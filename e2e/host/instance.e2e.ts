@@ -63,7 +63,7 @@ describe('on a desktop session bus', () => {
     const daemon = spawn('setpriv', ['--pdeathsig', 'KILL', '--', 'dbus-daemon', '--session', '--nofork', '--print-address=1'], {
       stdio: ['ignore', 'pipe', 'ignore'],
     })
-    started.push(daemon)
+    // Not in `started`: it serves every test of this block, and ends after the last.
     let text = ''
     daemon.stdout!.on('data', (d: Buffer) => (text += d.toString()))
     const end = Date.now() + 10_000
@@ -81,6 +81,21 @@ describe('on a desktop session bus', () => {
     await waitForOutput(first, /started again: presenting the window/)
     expect(first.child.exitCode).toBeNull()
     expect(await stop(first)).toBe(0)
+  })
+
+  it('two starts at once leave one window, which later starts reach', async () => {
+    // Whichever takes the data folder first runs; it takes its name on the bus
+    // only once its window is up, and the other must wait for it, not take it.
+    const runs = [start(env.profile, bus), start(env.profile, bus)]
+    const firstExit = await Promise.race(runs.map((r, i) => r.exited.then((status) => ({ status, i }))))
+    expect(firstExit.status).toBe(0)
+    const survivor = runs[1 - firstExit.i]
+    await waitForOutput(survivor, /started again: presenting the window/)
+    const later = start(env.profile, bus)
+    expect(await later.exited).toBe(0)
+    await waitForOutput(survivor, /(started again: presenting the window[\s\S]*){2}/)
+    expect(survivor.child.exitCode).toBeNull()
+    expect(await stop(survivor)).toBe(0)
   })
 })
 

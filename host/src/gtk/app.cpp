@@ -140,6 +140,49 @@ GtkApplication* register_application(bool automation) {
   return app;
 }
 
+// The copy that holds the data folder takes its name on the session bus only
+// once its window is up, so a second start early in its life waits a while
+// for that name. It never takes the name itself: the copy that later starts
+// reach is always the one holding the data.
+constexpr int kHandOverWaitMs = 5000;
+constexpr int kHandOverPollMs = 50;
+
+bool bus_name_has_owner(GDBusConnection* bus, const char* name) {
+  g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
+      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+      g_variant_new("(s)", name), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr);
+  gboolean owned = FALSE;
+  if (reply) g_variant_get(reply, "(b)", &owned);
+  return owned;
+}
+
+// Asks the copy running on this desktop session to show its window; false
+// when none answers on the bus in time.
+bool hand_over_to_running_copy() {
+  g_autoptr(GError) error = nullptr;
+  g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  if (!bus) {
+    g_debug("no session bus: %s", error->message);
+    return false;
+  }
+  const std::string app_id(kAppId);
+  for (int waited = 0; !bus_name_has_owner(bus, app_id.c_str()); waited += kHandOverPollMs) {
+    if (waited >= kHandOverWaitMs) return false;
+    g_usleep(kHandOverPollMs * 1000);
+  }
+  // Left to the process's end, which follows at once: finalising a registered
+  // application that never ran only warns.
+  GtkApplication* app = gtk_application_new(app_id.c_str(), G_APPLICATION_IS_LAUNCHER);
+  if (!g_application_register(G_APPLICATION(app), nullptr, &error)) {
+    g_debug("cannot reach the running copy: %s", error->message);
+    return false;
+  }
+  g_debug("already running: asking the running copy to show its window");
+  g_application_activate(G_APPLICATION(app));
+  g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+  return true;
+}
+
 // A second start of the program on the same desktop session reaches this one
 // through the application's bus name: show the window.
 void on_activate(GApplication*, gpointer window) {
@@ -168,15 +211,9 @@ int run_application(const AppBuilder& builder, const AppContext& ctx, const RunO
   const std::string folder = data_folder();
   Result<InstanceLock> lock = InstanceLock::acquire(folder);
   if (!lock) {
-    // A copy running on this desktop session shows its window instead.
-    GtkApplication* app = register_application(options.automation);
-    if (g_application_get_is_remote(G_APPLICATION(app))) {
-      g_debug("already running: asking the running copy to show its window");
-      g_application_activate(G_APPLICATION(app));
-      if (GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(app)))
-        g_dbus_connection_flush_sync(bus, nullptr, nullptr);
-      return 0;
-    }
+    // A copy running on this desktop session shows its window instead. A
+    // session driven by WebDriver is its own instance and hands over nothing.
+    if (!options.automation && hand_over_to_running_copy()) return 0;
     std::fprintf(stderr, "obrivo: %s\n", lock.error().c_str());
     return 1;
   }
