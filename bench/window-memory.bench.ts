@@ -7,7 +7,15 @@ import { readFileSync, readdirSync, readlinkSync } from 'node:fs'
 import os from 'node:os'
 import { afterAll, beforeAll, it } from 'vitest'
 import { By, Key, until, type WebDriver } from 'selenium-webdriver'
-import { createProfile, executable, launchApp, signInWindow, startDisplay, type Display } from '../e2e/host/harness'
+import {
+  createProfile,
+  executable,
+  launchApp,
+  openBoard,
+  signInWindow,
+  startDisplay,
+  type Display,
+} from '../e2e/host/harness'
 import { ADMIN, PROJECT_NAME } from '../e2e/browser/projectFixture'
 import { DOC_KEY } from '../e2e/browser/pageActions'
 import { documentOf } from './largeDocument'
@@ -105,19 +113,7 @@ it('prints the program tree memory and the work per write at 100, 1 000 and 10 0
       await driver.navigate().refresh()
       await driver.wait(until.stalenessOf(before), 30_000)
       await signInWindow(driver, ADMIN.username, ADMIN.password)
-      const card = await driver.wait(
-        until.elementLocated(
-          By.xpath(`//*[contains(@class,'project-card')][.//*[normalize-space(text())='${PROJECT_NAME}']]`),
-        ),
-        60_000,
-      )
-      await card.click()
-      const kanban = await driver.wait(
-        until.elementLocated(By.xpath("//*[contains(@class,'view-switch')]//*[normalize-space(text())='Kanban']")),
-        30_000,
-      )
-      await kanban.click()
-      await driver.wait(until.elementLocated(By.css('.kanban-card')), 30_000)
+      await openBoard(driver, PROJECT_NAME)
       await countWrites(driver)
       const pid = programPid(profile.dataHome)
       await sleep(SETTLE_MS)

@@ -116,8 +116,8 @@ export function createDocumentStore(deps: DocumentDeps): DocumentStore {
   const { storage } = deps
   let kept: { text: string; db: MockDb } | null = null
   let bytes: number | null = null
-  // The text last read or written; null inside when nothing was stored.
-  let seen: { text: string | null } | null = null
+  // The text last read or written (null: nothing was stored); undefined before the first read.
+  let seen: string | null | undefined
 
   async function seededAdmin(users: readonly User[]): Promise<User> {
     return {
@@ -174,13 +174,13 @@ export function createDocumentStore(deps: DocumentDeps): DocumentStore {
       }
     }
     kept = { text, db: loaded.db }
-    seen = { text }
+    seen = text
     bytes = storedBytes(DOC_KEY, text)
   }
 
   async function loadDb(): Promise<LoadedDb> {
     const text = storage.getItem(DOC_KEY)
-    seen = { text }
+    seen = text
     if (kept && text === kept.text) return { db: kept.db, unreadable: null }
     kept = null
     bytes = text === null ? null : storedBytes(DOC_KEY, text)
@@ -224,6 +224,6 @@ export function createDocumentStore(deps: DocumentDeps): DocumentStore {
       kept = null
     },
     bytes: () => bytes,
-    upToDateWith: (stored) => seen === null || seen.text === stored,
+    upToDateWith: (stored) => seen === undefined || seen === stored,
   }
 }

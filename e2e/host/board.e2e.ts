@@ -3,7 +3,7 @@
 // program is closed and started again.
 import { describe, expect, it } from 'vitest'
 import { By, until, type WebDriver } from 'selenium-webdriver'
-import { launchApp, useTestEnvironment } from './harness'
+import { launchApp, openBoard, useTestEnvironment } from './harness'
 
 // Signing in hashes the password with many PBKDF2 rounds.
 const SIGN_IN_TIMEOUT = 45_000
@@ -43,17 +43,6 @@ async function seedProject(driver: WebDriver) {
   )
   await driver.navigate().refresh()
   await driver.wait(until.elementLocated(By.css('.sidebar')), 20_000)
-}
-
-async function openBoard(driver: WebDriver) {
-  const card = await driver.wait(until.elementLocated(By.css('.project-card')), 15_000)
-  await card.click()
-  const kanban = await driver.wait(
-    until.elementLocated(By.xpath("//*[contains(@class,'view-switch')]//*[normalize-space(text())='Kanban']")),
-    15_000,
-  )
-  await kanban.click()
-  await driver.wait(until.elementLocated(By.css('.kanban-card')), 15_000)
 }
 
 /** The stored steps by position, as "title:status". */

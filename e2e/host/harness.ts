@@ -238,3 +238,23 @@ export async function signInWindow(driver: WebDriver, username = 'admin', passwo
   await driver.findElement(By.css('button[type="submit"]')).click()
   await driver.wait(until.elementLocated(By.css('.sidebar')), 45_000)
 }
+
+// Opens a project's Kanban board from the projects list: the card of the
+// project named, else the first card.
+export async function openBoard(driver: WebDriver, projectName?: string) {
+  const card = await driver.wait(
+    until.elementLocated(
+      projectName
+        ? By.xpath(`//*[contains(@class,'project-card')][.//*[normalize-space(text())='${projectName}']]`)
+        : By.css('.project-card'),
+    ),
+    30_000,
+  )
+  await card.click()
+  const kanban = await driver.wait(
+    until.elementLocated(By.xpath("//*[contains(@class,'view-switch')]//*[normalize-space(text())='Kanban']")),
+    30_000,
+  )
+  await kanban.click()
+  await driver.wait(until.elementLocated(By.css('.kanban-card')), 30_000)
+}
