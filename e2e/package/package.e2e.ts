@@ -111,7 +111,9 @@ describe.runIf(isRoot)('the installed program', () => {
       const xenv = { DISPLAY: display.name }
       let window = ''
       for (let i = 0; i < 200 && !window; i++) {
-        window = sh('xdotool', ['search', '--onlyvisible', '--name', '^Obrivo$'], xenv).out.trim().split('\n')[0]
+        // Window ids only: a window that closes during the search (one of the
+        // start-up's short-lived ones) makes xdotool also print an X error.
+        window = sh('xdotool', ['search', '--onlyvisible', '--name', '^Obrivo$'], xenv).out.match(/^\d+$/m)?.[0] ?? ''
         if (!window) await sleep(100)
       }
       expect(window).not.toBe('')
