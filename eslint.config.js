@@ -52,6 +52,52 @@ export default defineConfig([
     rules: { '@typescript-eslint/no-explicit-any': 'off' },
   },
   {
+    // Screens reach the data service's types and its public entry only; the
+    // stores are the one way to its operations.
+    files: ['ui/**/*.ts', 'ui/**/*.vue'],
+    ignores: ['ui/**/*.test.ts', 'ui/testing/**'],
+    rules: {
+      'no-restricted-imports': [
+        'error',
+        {
+          patterns: [
+            {
+              regex: '(^|/)service/(?!types$|index$)[^/]+$',
+              message: 'Import the data service through its entry (service) or its types.',
+            },
+          ],
+        },
+      ],
+    },
+  },
+  {
+    // Tests of screens may also seed through the service's test support.
+    files: ['ui/**/*.test.ts', 'ui/testing/**'],
+    rules: {
+      'no-restricted-imports': [
+        'error',
+        {
+          patterns: [
+            {
+              regex: '(^|/)service/(?!types$|index$|shared$|testSupport$)[^/]+$',
+              message: 'Import the data service through its entry, its types or its test support.',
+            },
+          ],
+        },
+      ],
+    },
+  },
+  {
+    // The stores never depend on the screens.
+    files: ['state/**/*.ts'],
+    rules: {
+      'no-restricted-imports': [
+        'error',
+        { patterns: [{ regex: '^(\\.\\./)+ui(/|$)', message: 'The stores must not import the screens.' }] },
+      ],
+    },
+  },
+  {
     files: ['**/*.js', '**/*.mjs'],
     languageOptions: { globals: globals.node },
   },

@@ -2,7 +2,7 @@
 // (running and completed projects): one store call each, with its toast.
 import type { Id, StepDraft, StepPatch } from '../../service/types'
 import { useProjectsStore } from '../../state/projects'
-import { quoted, useFeedback } from '../shell/feedback'
+import { quoted, useFeedback } from '../common/useFeedback'
 
 /** `afterRemove` runs once a confirmed deletion has succeeded. */
 export function useProjectActions(afterRemove: () => unknown = () => undefined) {

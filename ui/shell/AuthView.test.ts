@@ -2,8 +2,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import type { VueWrapper } from '@vue/test-utils'
 import AuthView from './AuthView.vue'
 import { useAuthStore } from '../../state/auth'
-import { THEME_KEY } from './theme'
-import { USERNAME_MAX } from '../../service/values'
+import { THEME_KEY } from '../../state/theme'
+import { USERNAME_MAX } from '../../service'
 import {
   attributesHolding,
   freshPinia,

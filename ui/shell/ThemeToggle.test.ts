@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest'
 import ThemeToggle from './ThemeToggle.vue'
-import { THEME_KEY } from './theme'
+import { THEME_KEY } from '../../state/theme'
 import { mountWithToolkit } from '../testing/mount'
 
 beforeEach(() => {

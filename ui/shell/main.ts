@@ -9,7 +9,7 @@ import App from './App.vue'
 // The toolkit's theme (light and dark tokens, component styles), made at build
 // time; after the page's own rules, where the toolkit's run-time styles went.
 import 'virtual:toolkit-theme.css'
-import { applyTheme, initialTheme } from './theme'
+import { applyTheme, initialTheme } from '../../state/theme'
 import { ptBR } from './locale'
 
 // Page start-up. The theme goes on first, so the first frame has it.

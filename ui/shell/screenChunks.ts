@@ -19,8 +19,8 @@ function withScreenTheme(load: () => Promise<Component>): () => Promise<Componen
 
 export const SCREEN_CHUNKS: Record<ScreenKey, () => Promise<Component>> = {
   projects: withScreenTheme(() => import('../projects/ProjectsView.vue')),
-  templates: withScreenTheme(() => import('../admin/TemplatesView.vue')),
-  clients: withScreenTheme(() => import('../admin/ClientsView.vue')),
-  completed: withScreenTheme(() => import('../admin/CompletedProjectsView.vue')),
-  users: withScreenTheme(() => import('../admin/UsersView.vue')),
+  templates: withScreenTheme(() => import('../templates/TemplatesView.vue')),
+  clients: withScreenTheme(() => import('../clients/ClientsView.vue')),
+  completed: withScreenTheme(() => import('../completed/CompletedProjectsView.vue')),
+  users: withScreenTheme(() => import('../users/UsersView.vue')),
 }

@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest'
 import { nextTick } from 'vue'
-import { useOpeningFocus } from './dialogFocus'
+import { useOpeningFocus } from './useOpeningFocus'
 
 let opening: ReturnType<typeof useOpeningFocus>
 beforeEach(() => {

@@ -3,7 +3,7 @@ import { defineComponent, h } from 'vue'
 import Toast from 'primevue/toast'
 import ConfirmDialog from 'primevue/confirmdialog'
 import { mountWithToolkit, settle } from '../testing/mount'
-import { quoted, useFeedback, type Feedback } from './feedback'
+import { quoted, useFeedback, type Feedback } from './useFeedback'
 
 // A host with the shell's toast area and confirmation dialog, handing out its feedback helper.
 function mountFeedback() {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import fc from 'fast-check'
-import { docError, isValidCnpj, isValidCpf, maskDoc, onlyDigits } from './docs'
+import { docError, isValidCnpj, isValidCpf, maskDoc, onlyDigits } from './cpfCnpj'
 
 // The published modulus-11 rules, written out once more and independently:
 // the check digit of a body is 11 minus the weighted sum's remainder, or 0

@@ -1,9 +1,9 @@
 import { describe, expect, it } from 'vitest'
 import { nextTick, type Component } from 'vue'
-import ClientDialog from './ClientDialog.vue'
-import UserDialog from './UserDialog.vue'
-import NewTemplateDialog from './NewTemplateDialog.vue'
-import NewProjectDialog from './NewProjectDialog.vue'
+import ClientDialog from '../clients/ClientDialog.vue'
+import UserDialog from '../users/UserDialog.vue'
+import NewTemplateDialog from '../templates/NewTemplateDialog.vue'
+import NewProjectDialog from '../projects/NewProjectDialog.vue'
 import { mountWithToolkit } from '../testing/mount'
 
 // The dialogs' opening as the toolkit runs it, transition included: the

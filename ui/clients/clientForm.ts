@@ -1,7 +1,7 @@
 // The client dialog's form: built afresh from the client in edit at every
 // opening, and savable only with a name and a document without a message.
 import type { Client } from '../../service/types'
-import { docError } from './docs'
+import { docError } from './cpfCnpj'
 
 /** What the dialog holds and sends, as typed (the data service trims). */
 export interface ClientForm {
