@@ -1,7 +1,17 @@
 // @vitest-environment node
 import { beforeAll, describe, expect, it } from 'vitest'
+import type { OperationName } from './operations'
+import {
+  ADMIN_PASSWORD,
+  DOC,
+  failure,
+  makeService,
+  makeUser,
+  OPERATION_NAMES,
+  signInAdmin,
+  type Fixture,
+} from './testSupport'
 import type { DataService } from './types'
-import { DOC, failure, makeService, makeUser, signInAdmin, type Fixture } from './testSupport'
 
 interface Ids {
   project: string
@@ -14,36 +24,46 @@ interface Ids {
 
 type Call = (s: DataService, ids: Ids) => Promise<unknown>
 
-// Every guarded operation, called with arguments that pass its own checks.
-const operations: [string, 'user' | 'admin', Call][] = [
-  ['me', 'user', (s) => s.me()],
-  ['listProjects', 'user', (s) => s.listProjects()],
-  ['listCompletedProjects', 'admin', (s) => s.listCompletedProjects('x')],
-  ['getProject', 'user', (s, i) => s.getProject(i.project)],
-  ['createProject', 'admin', (s) => s.createProject({ name: 'N', steps: [] })],
-  ['instantiateTemplate', 'admin', (s, i) => s.instantiateTemplate({ template_id: i.template, name: 'N' })],
-  ['removeProject', 'admin', (s) => s.removeProject('nope')],
-  ['addStep', 'admin', (s, i) => s.addStep(i.project, { title: 'x' })],
-  ['updateStep', 'user', (s, i) => s.updateStep(i.step, { status: 'doing' })],
-  ['removeStep', 'admin', (s, i) => s.removeStep(i.step)],
-  ['reorderSteps', 'user', (s, i) => s.reorderSteps(i.project, [i.step])],
-  ['listTemplates', 'user', (s) => s.listTemplates()],
-  ['getTemplate', 'user', (s, i) => s.getTemplate(i.template)],
-  ['createTemplate', 'admin', (s) => s.createTemplate({ name: 'N', steps: [] })],
-  ['removeTemplate', 'admin', (s) => s.removeTemplate('nope')],
-  ['addTemplateStep', 'admin', (s, i) => s.addTemplateStep(i.template, { title: 'x' })],
-  ['updateTemplateStep', 'admin', (s, i) => s.updateTemplateStep(i.templateStep, { weight: 2 })],
-  ['removeTemplateStep', 'admin', (s, i) => s.removeTemplateStep(i.templateStep)],
-  ['reorderTemplateSteps', 'admin', (s, i) => s.reorderTemplateSteps(i.template, [i.templateStep])],
-  ['listUsers', 'admin', (s) => s.listUsers()],
-  ['createUser', 'admin', (s) => s.createUser({ username: 'novo', password: 'senha-longa', role: 'user' })],
-  ['updateUserRole', 'admin', (s, i) => s.updateUserRole(i.user, 'user')],
-  ['removeUser', 'admin', (s) => s.removeUser('nope')],
-  ['listClients', 'user', (s) => s.listClients()],
-  ['createClient', 'admin', (s) => s.createClient({ name: 'N' })],
-  ['updateClient', 'admin', (s, i) => s.updateClient(i.client, { name: 'N' })],
-  ['removeClient', 'admin', (s, i) => s.removeClient(i.client)],
-]
+// Who may call each operation, and a call with arguments that pass its own
+// checks. Signing in needs no session; every other operation is guarded.
+const access: Record<OperationName, ['none' | 'user' | 'admin', Call]> = {
+  login: ['none', (s) => s.login({ username: 'admin', password: ADMIN_PASSWORD })],
+  me: ['user', (s) => s.me()],
+  listProjects: ['user', (s) => s.listProjects()],
+  listCompletedProjects: ['admin', (s) => s.listCompletedProjects('x')],
+  getProject: ['user', (s, i) => s.getProject(i.project)],
+  createProject: ['admin', (s) => s.createProject({ name: 'N', steps: [] })],
+  instantiateTemplate: ['admin', (s, i) => s.instantiateTemplate({ template_id: i.template, name: 'N' })],
+  removeProject: ['admin', (s) => s.removeProject('nope')],
+  addStep: ['admin', (s, i) => s.addStep(i.project, { title: 'x' })],
+  updateStep: ['user', (s, i) => s.updateStep(i.step, { status: 'doing' })],
+  removeStep: ['admin', (s, i) => s.removeStep(i.step)],
+  reorderSteps: ['user', (s, i) => s.reorderSteps(i.project, [i.step])],
+  listTemplates: ['user', (s) => s.listTemplates()],
+  getTemplate: ['user', (s, i) => s.getTemplate(i.template)],
+  createTemplate: ['admin', (s) => s.createTemplate({ name: 'N', steps: [] })],
+  removeTemplate: ['admin', (s) => s.removeTemplate('nope')],
+  addTemplateStep: ['admin', (s, i) => s.addTemplateStep(i.template, { title: 'x' })],
+  updateTemplateStep: ['admin', (s, i) => s.updateTemplateStep(i.templateStep, { weight: 2 })],
+  removeTemplateStep: ['admin', (s, i) => s.removeTemplateStep(i.templateStep)],
+  reorderTemplateSteps: ['admin', (s, i) => s.reorderTemplateSteps(i.template, [i.templateStep])],
+  listUsers: ['admin', (s) => s.listUsers()],
+  createUser: ['admin', (s) => s.createUser({ username: 'novo', password: 'senha-longa', role: 'user' })],
+  updateUserRole: ['admin', (s, i) => s.updateUserRole(i.user, 'user')],
+  removeUser: ['admin', (s) => s.removeUser('nope')],
+  listClients: ['user', (s) => s.listClients()],
+  createClient: ['admin', (s) => s.createClient({ name: 'N' })],
+  updateClient: ['admin', (s, i) => s.updateClient(i.client, { name: 'N' })],
+  removeClient: ['admin', (s, i) => s.removeClient(i.client)],
+}
+
+it('has an entry for every operation of the service', () => {
+  expect(Object.keys(access).sort()).toEqual(OPERATION_NAMES)
+})
+
+const guarded = OPERATION_NAMES.filter((name) => access[name] && access[name][0] !== 'none').map(
+  (name) => [name, ...access[name]] as const,
+)
 
 let fx: Fixture
 let ids: Ids
@@ -76,7 +96,7 @@ beforeAll(async () => {
 })
 
 describe.each(['none', 'forged', 'unsigned', 'removed'])('with token %s', (who) => {
-  it.each(operations)('%s fails with "Não autenticado" and writes nothing', async (_name, _guard, call) => {
+  it.each(guarded)('%s fails with "Não autenticado" and writes nothing', async (_name, _guard, call) => {
     fx.service.saveToken(tokens[who])
     const before = new Map(fx.storage.data)
     expect(await failure(call(fx.service, ids))).toBe('Não autenticado')
@@ -86,7 +106,7 @@ describe.each(['none', 'forged', 'unsigned', 'removed'])('with token %s', (who) 
 })
 
 describe('a common user', () => {
-  it.each(operations)('%s (%s)', async (_name, guard, call) => {
+  it.each(guarded)('%s (%s)', async (_name, guard, call) => {
     fx.service.saveToken(tokens.common)
     const before = fx.storage.data.get(DOC)
     if (guard === 'admin') {

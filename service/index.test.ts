@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import * as api from './index'
 import { dataService, setDataService } from './shared'
+import { OPERATION_NAMES } from './testSupport'
 
 beforeEach(() => localStorage.clear())
 afterEach(() => {
@@ -12,38 +13,7 @@ afterEach(() => {
 describe('createDataService', () => {
   it('offers every operation and the pure helpers', () => {
     const s = api.createDataService({ latencyMs: 0, hashIterations: 1000 })
-    const ops = [
-      'login',
-      'me',
-      'listProjects',
-      'listCompletedProjects',
-      'getProject',
-      'createProject',
-      'instantiateTemplate',
-      'removeProject',
-      'addStep',
-      'updateStep',
-      'removeStep',
-      'reorderSteps',
-      'listTemplates',
-      'getTemplate',
-      'createTemplate',
-      'removeTemplate',
-      'addTemplateStep',
-      'updateTemplateStep',
-      'removeTemplateStep',
-      'reorderTemplateSteps',
-      'listUsers',
-      'createUser',
-      'updateUserRole',
-      'removeUser',
-      'listClients',
-      'createClient',
-      'updateClient',
-      'removeClient',
-      'loadToken',
-      'saveToken',
-    ]
+    const ops = [...OPERATION_NAMES, 'loadToken', 'saveToken', 'changedElsewhere', 'onChangedElsewhere']
     for (const op of ops) expect(typeof (s as unknown as Record<string, unknown>)[op], op).toBe('function')
     for (const helper of [
       'newId',

@@ -1,16 +1,10 @@
 // The local data service: every operation over the document in local storage.
-import { clientOps } from './clientOps'
-import { projectOps } from './projectOps'
-import { createRuntime } from './runtime'
-import { sessionOps } from './sessionOps'
-import { stepOps } from './stepOps'
-import { templateOps } from './templateOps'
+import { createOperations } from './operations'
+import { createRuntime, type Runtime } from './runtime'
 import { loadToken, saveToken } from './tokens'
-import type { DataService, DataServiceOptions } from './types'
-import { userOps } from './userOps'
+import type { DataService, DataServiceOptions, PageFacilities } from './types'
 
-export function createDataService(options: DataServiceOptions = {}): DataService {
-  const rt = createRuntime(options)
+function pageFacilities(rt: Runtime): PageFacilities {
   return {
     loadToken: () => loadToken(rt.storage),
     saveToken: (token) => saveToken(rt.storage, token),
@@ -18,13 +12,12 @@ export function createDataService(options: DataServiceOptions = {}): DataService
     onChangedElsewhere: rt.onChangedElsewhere,
     storageUse: rt.storageUse,
     onStorageUse: rt.onStorageUse,
-    ...sessionOps(rt),
-    ...projectOps(rt),
-    ...stepOps(rt),
-    ...templateOps(rt),
-    ...clientOps(rt),
-    ...userOps(rt),
   }
+}
+
+export function createDataService(options: DataServiceOptions = {}): DataService {
+  const rt = createRuntime(options)
+  return { ...pageFacilities(rt), ...createOperations(rt) }
 }
 
 export { newId, normalizeWeight, trimOrNull, USERNAME_MAX } from './values'

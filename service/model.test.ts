@@ -20,6 +20,7 @@ import {
   makeService,
   makeUser,
   memoryStorage,
+  OPERATION_NAMES,
   signInAdmin,
   type MemoryStorage,
 } from './testSupport'
@@ -92,13 +93,7 @@ function freshReader(storage: MemoryStorage): DataService {
 describe('random sequences of operations', () => {
   it('cover every operation of the service', () => {
     const kinds = new Set(fc.sample(action, { numRuns: 3000, seed: 1 }).map((a) => a.kind))
-    const { service } = makeService()
-    const aside = ['loadToken', 'saveToken', 'changedElsewhere', 'onChangedElsewhere', 'storageUse', 'onStorageUse']
-    expect([...kinds].sort()).toEqual(
-      Object.keys(service)
-        .filter((k) => !aside.includes(k))
-        .sort(),
-    )
+    expect([...kinds].sort()).toEqual(OPERATION_NAMES)
   })
 
   it(

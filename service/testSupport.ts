@@ -1,6 +1,8 @@
 // Fixtures for the data service tests: an in-memory storage that can be made
 // to refuse writes, and a service over it answering without delay.
 import { createDataService } from './index'
+import { createOperations, type OperationName } from './operations'
+import { createRuntime } from './runtime'
 import type { DataService, DataServiceOptions, NewUserInput, StorageLike } from './types'
 
 export const ADMIN_PASSWORD = 'kiwiq'
@@ -60,6 +62,11 @@ export function makeService(options: DataServiceOptions = {}, storage = memorySt
   })
   return { service, storage }
 }
+
+/** Every operation's name, read from the object the service is built of. */
+export const OPERATION_NAMES = Object.keys(
+  createOperations(createRuntime({ storage: memoryStorage(), adminPassword: ADMIN_PASSWORD, latencyMs: 0 })),
+).sort() as OperationName[]
 
 export async function signInAdmin(service: DataService): Promise<string> {
   const { token } = await service.login({ username: 'admin', password: ADMIN_PASSWORD })

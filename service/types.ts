@@ -1,6 +1,7 @@
 // Records of the data document, the records the operations take and give,
 // and the data service's interface.
 import type { StorageUse } from './capacity'
+import type { Operations } from './operations'
 export type { StorageUse }
 
 export type Role = 'admin' | 'user'
@@ -220,10 +221,8 @@ export interface DataServiceOptions {
   hashIterations?: number
 }
 
-export interface DataService {
-  // sessions
-  login(credentials: Credentials): Promise<LoginResult>
-  me(): Promise<PublicUser>
+/** What the data service offers besides its operations: the stored session token and the page-wide status. */
+export interface PageFacilities {
   loadToken(): SessionToken | null
   saveToken(token: SessionToken | null | undefined): void
 
@@ -238,36 +237,7 @@ export interface DataService {
   storageUse(): StorageUse | null
   /** Calls the listener each time that share changes; gives a function that stops listening. */
   onStorageUse(listener: (use: StorageUse) => void): () => void
-
-  // projects and steps
-  listProjects(): Promise<ProjectSummary[]>
-  listCompletedProjects(search?: string | null): Promise<ProjectSummary[]>
-  getProject(projectId: Id): Promise<ProjectWithSteps>
-  createProject(input: NewProjectInput): Promise<ProjectWithSteps>
-  instantiateTemplate(input: InstantiateInput): Promise<ProjectWithSteps>
-  removeProject(projectId: Id): Promise<void>
-  addStep(projectId: Id, draft: StepDraft): Promise<Step>
-  updateStep(stepId: Id, patch: StepPatch): Promise<Step>
-  removeStep(stepId: Id): Promise<void>
-  reorderSteps(projectId: Id, stepIds: Id[]): Promise<void>
-
-  // templates
-  listTemplates(): Promise<TemplateSummary[]>
-  getTemplate(templateId: Id): Promise<TemplateWithSteps>
-  createTemplate(input: NewTemplateInput): Promise<TemplateWithSteps>
-  removeTemplate(templateId: Id): Promise<void>
-  addTemplateStep(templateId: Id, draft: TemplateStepDraft): Promise<TemplateStep>
-  updateTemplateStep(stepId: Id, patch: TemplateStepPatch): Promise<TemplateStep>
-  removeTemplateStep(stepId: Id): Promise<void>
-  reorderTemplateSteps(templateId: Id, stepIds: Id[]): Promise<void>
-
-  // users and clients
-  listUsers(): Promise<PublicUser[]>
-  createUser(input: NewUserInput): Promise<PublicUser>
-  updateUserRole(userId: Id, role: Role): Promise<PublicUser>
-  removeUser(userId: Id): Promise<void>
-  listClients(): Promise<Client[]>
-  createClient(input: ClientInput): Promise<Client>
-  updateClient(clientId: Id, input: ClientInput): Promise<Client>
-  removeClient(clientId: Id): Promise<void>
 }
+
+/** The data service: its operations (service/operations.ts) and the page facilities. */
+export interface DataService extends PageFacilities, Operations {}

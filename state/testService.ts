@@ -3,7 +3,7 @@
 import { createPinia, setActivePinia } from 'pinia'
 import { vi } from 'vitest'
 import { setDataService } from '../service/shared'
-import { makeService, signInAdmin, type Fixture } from '../service/testSupport'
+import { makeService, OPERATION_NAMES, signInAdmin, type Fixture } from '../service/testSupport'
 import type { DataService } from '../service/types'
 
 export { ADMIN_PASSWORD, makeUser, signInAdmin } from '../service/testSupport'
@@ -33,31 +33,9 @@ export async function freshAdminSession(): Promise<Fixture> {
   return fixture
 }
 
-const methodNames = (service: DataService): string[] => {
-  const names = new Set<string>()
-  for (let o: object | null = service; o && o !== Object.prototype; o = Object.getPrototypeOf(o)) {
-    for (const name of Object.getOwnPropertyNames(o)) {
-      if (
-        ![
-          'constructor',
-          'loadToken',
-          'saveToken',
-          'changedElsewhere',
-          'onChangedElsewhere',
-          'storageUse',
-          'onStorageUse',
-        ].includes(name) &&
-        typeof (service as unknown as Record<string, unknown>)[name] === 'function'
-      )
-        names.add(name)
-    }
-  }
-  return [...names]
-}
-
-/** Spies on every operation of the service (calling through; token storage, the other-page watch and the storage use aside) and gives the names of those called. */
+/** Spies on every operation of the service (calling through) and gives the names of those called. */
 export function watchCalls(service: DataService): () => string[] {
   const target = service as unknown as Record<string, (...args: unknown[]) => unknown>
-  const spies = methodNames(service).map((name) => [name, vi.spyOn(target, name)] as const)
+  const spies = OPERATION_NAMES.map((name) => [name, vi.spyOn(target, name)] as const)
   return () => spies.filter(([, spy]) => spy.mock.calls.length > 0).map(([name]) => name)
 }
