@@ -2,9 +2,6 @@ import { createPinia, setActivePinia } from 'pinia'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { watch } from 'vue'
 import { useAuthStore } from './auth'
-import { CHANGED_ELSEWHERE } from '../service/runtime'
-import { setDataService } from '../service/shared'
-import { makeService } from '../service/testSupport'
 import { ADMIN_PASSWORD, TOKEN_KEY, freshStart, makeUser, signInAdmin, watchCalls, type Installed } from './testService'
 
 let env: Installed
@@ -132,24 +129,5 @@ describe('logout', () => {
     setActivePinia(createPinia())
     const next = useAuthStore()
     expect(next.token).toBeNull()
-  })
-})
-
-describe('another page writing the data', () => {
-  it('shows at once, also to a store made afterwards, and sign-in fails with the reason', async () => {
-    const events = new EventTarget()
-    const { service, storage } = makeService({ storageEvents: events })
-    setDataService(service)
-    const auth = useAuthStore()
-    await service.login({ username: 'admin', password: ADMIN_PASSWORD }) // this page has read the data
-    expect(auth.changedElsewhere).toBe(false)
-    storage.setItem('quadrilo:mock:v4', '{"users":[]}')
-    events.dispatchEvent(Object.assign(new Event('storage'), { key: 'quadrilo:mock:v4' }))
-    expect(auth.changedElsewhere).toBe(true)
-    await expect(auth.login({ username: 'admin', password: ADMIN_PASSWORD })).rejects.toThrow(CHANGED_ELSEWHERE)
-    expect(auth.error).toBe(CHANGED_ELSEWHERE)
-
-    setActivePinia(createPinia())
-    expect(useAuthStore().changedElsewhere).toBe(true)
   })
 })

@@ -3,7 +3,7 @@
 import { defineStore } from 'pinia'
 import { computed, ref } from 'vue'
 import { dataService } from '../service/shared'
-import type { Credentials, PublicUser, SessionToken, StorageUse } from '../service/types'
+import type { Credentials, PublicUser, SessionToken } from '../service/types'
 import { withLoading } from './loading'
 
 export const useAuthStore = defineStore('auth', () => {
@@ -11,17 +11,6 @@ export const useAuthStore = defineStore('auth', () => {
   const token = ref<SessionToken | null>(dataService().loadToken())
   const loading = ref(false)
   const error = ref<string | null>(null)
-  // Another page of this origin wrote the data: this page must be reloaded
-  // before it may read or write again.
-  const changedElsewhere = ref(dataService().changedElsewhere())
-  dataService().onChangedElsewhere(() => {
-    changedElsewhere.value = true
-  })
-  // How much of the storage quota the data takes (the shell warns before it is full).
-  const storageUse = ref<StorageUse | null>(dataService().storageUse())
-  dataService().onStorageUse((use) => {
-    storageUse.value = use
-  })
 
   // Follows the user record, not the token: while bootstrap asks who holds
   // the token, nobody is signed in yet.
@@ -67,8 +56,6 @@ export const useAuthStore = defineStore('auth', () => {
     token,
     loading,
     error,
-    changedElsewhere,
-    storageUse,
     isAuthenticated,
     isAdmin,
     bootstrap,

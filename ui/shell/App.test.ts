@@ -2,6 +2,7 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vite
 import type { VueWrapper } from '@vue/test-utils'
 import App from './App.vue'
 import { useAuthStore } from '../../state/auth'
+import { usePageStatusStore } from '../../state/pageStatus'
 import { useProjectsStore } from '../../state/projects'
 import { useTemplatesStore } from '../../state/templates'
 import { useClientsStore } from '../../state/clients'
@@ -41,6 +42,7 @@ function start() {
   const pinia = freshPinia()
   const stores = {
     auth: useAuthStore(),
+    status: usePageStatusStore(),
     projects: useProjectsStore(),
     templates: useTemplatesStore(),
     clients: useClientsStore(),
@@ -181,11 +183,11 @@ describe('App', () => {
   })
 
   it('warns once the data takes 80 % of the storage quota, and again at each higher level', async () => {
-    const { w, auth } = start()
+    const { w, status } = start()
     await vi.waitFor(() => expect(w.find('.layout').exists()).toBe(true))
     const warnings = () => [...document.querySelectorAll('.p-toast-message-warn')].map((t) => t.textContent)
     const fill = async (share: number) => {
-      auth.storageUse = { bytes: share * QUOTA_BYTES, quota: QUOTA_BYTES, share }
+      status.storageUse = { bytes: share * QUOTA_BYTES, quota: QUOTA_BYTES, share }
       await settle()
     }
     await fill(0.79)
