@@ -2,10 +2,10 @@
 // of 1 000 and 10 000 steps, with the document's size against the quota.
 import os from 'node:os'
 import { it } from 'vitest'
+import { DOC_KEY as DOC } from '../service/document'
 import { createDataService } from '../service/index'
 import type { DataService, StorageLike } from '../service/types'
 
-const DOC = 'quadrilo:mock:v4'
 const QUOTA_CHARS = 5_000_000
 const RUNS = 25
 

@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { SEED_ADMIN_ID } from './document'
-import { adminAndUser, failure, FAST_HASH, makeService, signInAdmin } from './testSupport'
+import { adminAndUser, DOC, failure, FAST_HASH, makeService, signInAdmin } from './testSupport'
 
 afterEach(() => vi.restoreAllMocks())
 
@@ -39,11 +39,11 @@ describe('login', () => {
 
   it('takes the first account, in list order, whose name and password match', async () => {
     const { service, storage } = await adminAndUser()
-    const doc = JSON.parse(storage.data.get('quadrilo:mock:v4')!)
+    const doc = JSON.parse(storage.data.get(DOC)!)
     // Two records with one name: only the one whose password verifies signs in.
     doc.users.push({ ...doc.users[1], id: 'twin', role: 'admin' })
     doc.users[1].password_hash = 'pbkdf2-sha256$1$AA==$AA=='
-    storage.data.set('quadrilo:mock:v4', JSON.stringify(doc))
+    storage.data.set(DOC, JSON.stringify(doc))
     expect((await service.login({ username: 'maria', password: 'senha-longa-1' })).user.id).toBe('twin')
   })
 })

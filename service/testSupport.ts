@@ -1,5 +1,6 @@
 // Fixtures for the data service tests: an in-memory storage that can be made
 // to refuse writes, and a service over it answering without delay.
+import { DOC_KEY } from './document'
 import { createDataService } from './index'
 import { createOperations, type OperationName } from './operations'
 import { createRuntime } from './runtime'
@@ -97,7 +98,7 @@ export async function adminAndUser(options: DataServiceOptions = {}) {
   return { ...fx, adminToken, userToken: common.token, user: common.user }
 }
 
-export const DOC = 'quadrilo:mock:v4'
+export const DOC = DOC_KEY
 
 export function storedDoc(storage: MemoryStorage): any {
   const text = storage.data.get(DOC)

@@ -9,7 +9,7 @@ import type { DataService } from '../service/types'
 export { ADMIN_PASSWORD, makeUser, signInAdmin } from '../service/testSupport'
 export type { Fixture as Installed } from '../service/testSupport'
 
-export const TOKEN_KEY = 'quadrilo:token'
+export { TOKEN_KEY } from '../service/tokens'
 
 /** The real service over a new in-memory storage, installed as the shared instance. */
 export function installService(): Fixture {

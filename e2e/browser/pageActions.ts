@@ -1,12 +1,13 @@
 import type { Page } from 'playwright-core'
+import { DOC_KEY } from '../../service/document'
+import { THEME_KEY } from '../../state/theme'
 
 // Steps the browser tests share: the sign-in form, the side bar, storage.
 
 /** Sign-in hashes the password with many PBKDF2 rounds: allow for it. */
 export const SIGN_IN_TIMEOUT = 45_000
 
-export const DOC_KEY = 'quadrilo:mock:v4'
-export const THEME_KEY = 'quadrilo:theme'
+export { DOC_KEY, THEME_KEY }
 
 export async function fillSignIn(page: Page, username: string, password: string): Promise<void> {
   await page.getByLabel('Usuário', { exact: true }).fill(username)

@@ -2,10 +2,10 @@
 // local storage, and on those screens, after a restart of the program.
 import { describe, expect, it } from 'vitest'
 import { By, Key, until, type WebDriver } from 'selenium-webdriver'
+import { DOC_KEY } from '../../service/document'
 import { launchApp, signInWindow, useTestEnvironment } from './harness'
 import { adminDocument } from '../browser/adminDocument'
 
-const DOC_KEY = 'quadrilo:mock:v4'
 const CLIENT = 'Cooperativa Vale Verde'
 const TEMPLATE = 'Onboarding de cooperados'
 const env = useTestEnvironment()

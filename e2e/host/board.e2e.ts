@@ -3,11 +3,11 @@
 // program is closed and started again.
 import { describe, expect, it } from 'vitest'
 import { By, until, type WebDriver } from 'selenium-webdriver'
+import { DOC_KEY } from '../../service/document'
 import { launchApp, openBoard, useTestEnvironment } from './harness'
 
 // Signing in hashes the password with many PBKDF2 rounds.
 const SIGN_IN_TIMEOUT = 45_000
-const DOC_KEY = 'quadrilo:mock:v4'
 const PROJECT = 'Reforma da sede'
 const TITLES = ['Projeto', 'Licença', 'Orçamento']
 

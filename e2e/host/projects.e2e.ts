@@ -2,10 +2,10 @@
 // after a restart of the program.
 import { describe, expect, it } from 'vitest'
 import { By, Key, until, type WebDriver } from 'selenium-webdriver'
+import { DOC_KEY } from '../../service/document'
 import { launchApp, signInWindow, useTestEnvironment } from './harness'
 import { SITE, workspaceDocument } from '../browser/workspaceDocument'
 
-const DOC_KEY = 'quadrilo:mock:v4'
 const env = useTestEnvironment()
 
 async function storedStep(driver: WebDriver, id: string) {

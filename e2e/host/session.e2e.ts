@@ -2,6 +2,7 @@
 // restart of the program; signing out must outlast one too.
 import { describe, expect, it } from 'vitest'
 import { By, until, type WebDriver } from 'selenium-webdriver'
+import { TOKEN_KEY } from '../../service/tokens'
 import { launchApp, useTestEnvironment } from './harness'
 
 // Signing in hashes the password with many PBKDF2 rounds.
@@ -51,7 +52,7 @@ describe('login session across restarts of the program', () => {
     app = await launchApp({ ...env })
     try {
       expect(await settledScreen(app.driver)).toBe('sign-in form')
-      const token = await app.driver.executeScript("return localStorage.getItem('quadrilo:token')")
+      const token = await app.driver.executeScript('return localStorage.getItem(arguments[0])', TOKEN_KEY)
       expect(token).toBeNull()
     } finally {
       expect(await app.close()).toBe(0)

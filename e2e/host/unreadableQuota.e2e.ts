@@ -3,10 +3,10 @@
 // together, so the save that would replace it fails and says what is kept.
 import { describe, expect, it } from 'vitest'
 import { By, until } from 'selenium-webdriver'
+import { DOC_KEY as DOC } from '../../service/document'
 import { launchApp, useTestEnvironment } from './harness'
 
 const SIGN_IN_TIMEOUT = 45_000
-const DOC = 'quadrilo:mock:v4'
 const env = useTestEnvironment()
 
 describe('an unreadable document at the storage quota', () => {

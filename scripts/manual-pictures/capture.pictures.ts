@@ -6,12 +6,12 @@ import { join } from 'node:path'
 import type { Page } from 'playwright-core'
 import { beforeAll, inject, test, vi } from 'vitest'
 import { openSession, type Session } from '../../e2e/browser/browser'
+import { TOKEN_KEY } from '../../service/tokens'
+import { THEME_KEY } from '../../state/theme'
 import { COMMON_USER, fixedIds, NOW, seedDemo, TIME_ZONE, type Demo } from './demo'
 
 const OUT = process.env.OBRIVO_PICTURES_DIR ?? 'resources'
 const SIZE = { width: 1281, height: 645 }
-const THEME_KEY = 'quadrilo:theme'
-const TOKEN_KEY = 'quadrilo:token'
 const baseUrl = inject('baseUrl')
 // Drawing that comes out the same pixel for pixel from one run to the next.
 const STEADY_DRAWING = [
