@@ -24,9 +24,9 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 
 }  // namespace
 
-void enable_automation(WebKitWebContext* context, WebKitWebView* view) {
+void enable_automation(WebKitWebContext* context, WebKitWebView* view, SignalHandlers& handlers) {
   webkit_web_context_set_automation_allowed(context, TRUE);
-  g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), view);
+  handlers.connect(context, "automation-started", G_CALLBACK(on_automation_started), view);
 }
 
 }  // namespace obrivo::gtk

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../commands.hpp"
+#include "gobject.hpp"
 
 namespace obrivo::gtk {
 
@@ -24,9 +25,9 @@ struct BridgeState {
 void add_page_script(WebKitUserContentManager* manager, const std::string& source, const std::string& origin,
                      const char* world);
 
-// Adds the document-start scripts and the message handler to the manager.
-// The state must outlive the manager.
+// Adds the document-start scripts and the message handler to the manager;
+// the handler goes into the owner's list and the state must outlive it.
 void install_bridge(WebKitUserContentManager* manager, BridgeState* state, bool opener,
-                    const std::optional<std::string>& admin_password);
+                    const std::optional<std::string>& admin_password, SignalHandlers& handlers);
 
 }  // namespace obrivo::gtk

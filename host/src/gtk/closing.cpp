@@ -20,78 +20,70 @@ constexpr const char* kScriptWorld = "obrivo-close";
 // A page whose storage hangs must not keep the program alive.
 constexpr guint kRoundTripLimitMs = 3000;
 
-struct Closing {
-  GtkWindow* window = nullptr;
-  WebKitWebView* view = nullptr;
-  bool started = false;
-  bool done = false;
-  guint timer = 0;
-  gint64 start = 0;
-};
+}  // namespace
 
-Closing closing;
+Closing::Closing(GtkWindow* window, WebKitWebView* view, SignalHandlers& handlers) : window_(window), view_(view) {
+  handlers.connect(window, "delete-event", G_CALLBACK(on_delete), this);
+  handlers.connect(view, "close", G_CALLBACK(on_view_close), this);
+  handlers.connect(window, "destroy", G_CALLBACK(on_destroy), this);
+}
 
-void finish(const char* how) {
-  if (closing.done) return;
-  closing.done = true;
-  if (closing.timer) g_source_remove(closing.timer);
-  closing.timer = 0;
-  g_debug("close: storage %s after %.3f s", how, static_cast<double>(g_get_monotonic_time() - closing.start) / 1e6);
+Closing::~Closing() {
+  if (timer_) g_source_remove(timer_);
+  // An answer still on its way finds this object gone: it sees the cancellation.
+  g_cancellable_cancel(round_trip_.get());
+}
+
+void Closing::request() {
+  if (started_) return;
+  started_ = true;
+  start_ = g_get_monotonic_time();
+  gtk_widget_hide(GTK_WIDGET(window_));
+  timer_ = g_timeout_add(kRoundTripLimitMs, on_round_trip_timeout, this);
+  webkit_web_view_call_async_javascript_function(view_, kStorageRoundTrip, -1, nullptr, kScriptWorld, nullptr,
+                                                 round_trip_.get(), on_round_trip, this);
+}
+
+void Closing::finish(const char* how) {
+  if (done_) return;
+  done_ = true;
+  if (timer_) g_source_remove(timer_);
+  timer_ = 0;
+  g_debug("close: storage %s after %.3f s", how, static_cast<double>(g_get_monotonic_time() - start_) / 1e6);
   gtk_main_quit();
 }
 
-void on_round_trip(GObject* view, GAsyncResult* result, gpointer) {
+void Closing::on_round_trip(GObject* view, GAsyncResult* result, gpointer self) {
   g_autoptr(GError) error = nullptr;
   g_autoptr(JSCValue) value =
       webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+  if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
   if (error) g_debug("close: storage round trip failed: %s", error->message);
-  finish("caught up");
+  static_cast<Closing*>(self)->finish("caught up");
 }
 
-gboolean on_round_trip_timeout(gpointer) {
-  closing.timer = 0;
+gboolean Closing::on_round_trip_timeout(gpointer self) {
+  auto* closing = static_cast<Closing*>(self);
+  closing->timer_ = 0;
   std::fprintf(stderr, "obrivo: the page's storage did not answer in time while closing\n");
-  finish("timed out");
+  closing->finish("timed out");
   return G_SOURCE_REMOVE;
 }
 
-void begin_close(GtkWindow* window, WebKitWebView* view) {
-  if (closing.started) return;
-  closing.started = true;
-  closing.start = g_get_monotonic_time();
-  gtk_widget_hide(GTK_WIDGET(window));
-  closing.timer = g_timeout_add(kRoundTripLimitMs, on_round_trip_timeout, nullptr);
-  webkit_web_view_call_async_javascript_function(view, kStorageRoundTrip, -1, nullptr, kScriptWorld, nullptr, nullptr,
-                                                 on_round_trip, nullptr);
-}
-
-gboolean on_delete(GtkWidget* window, GdkEvent*, gpointer view) {
-  begin_close(GTK_WINDOW(window), WEBKIT_WEB_VIEW(view));
+gboolean Closing::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
+  static_cast<Closing*>(self)->request();
   return TRUE;  // the window is destroyed at shutdown, in order
 }
 
-void on_view_close(WebKitWebView* view, gpointer window) { begin_close(GTK_WINDOW(window), view); }
+void Closing::on_view_close(WebKitWebView*, gpointer self) { static_cast<Closing*>(self)->request(); }
 
 // Anything else that destroys the window ends the loop at once.
-void on_destroy(GtkWidget*, gpointer) {
-  if (!closing.started) {
-    closing.started = true;
-    finish("not waited for (window destroyed)");
+void Closing::on_destroy(GtkWidget*, gpointer self) {
+  auto* closing = static_cast<Closing*>(self);
+  if (!closing->started_) {
+    closing->started_ = true;
+    closing->finish("not waited for (window destroyed)");
   }
-}
-
-}  // namespace
-
-void handle_close_requests(GtkWindow* window, WebKitWebView* view) {
-  closing.window = window;
-  closing.view = view;
-  g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), view);
-  g_signal_connect(view, "close", G_CALLBACK(on_view_close), window);
-  g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), nullptr);
-}
-
-void request_close() {
-  if (closing.window) begin_close(closing.window, closing.view);
 }
 
 }  // namespace obrivo::gtk

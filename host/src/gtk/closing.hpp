@@ -5,13 +5,38 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "gobject.hpp"
+
 namespace obrivo::gtk {
 
-// Closing the window (by the user, the window manager or the web view's own
-// close request) hides it, lets storage catch up, then quits the event loop.
-void handle_close_requests(GtkWindow* window, WebKitWebView* view);
+class Closing {
+ public:
+  // Closing the window (by the user, the window manager or the web view's own
+  // close request) hides it, lets storage catch up, then quits the event
+  // loop. The handlers go into the owner's list; window and view outlive this.
+  Closing(GtkWindow* window, WebKitWebView* view, SignalHandlers& handlers);
+  Closing(const Closing&) = delete;
+  Closing& operator=(const Closing&) = delete;
+  ~Closing();
 
-// Closes the window in the same order, as if the user had (on SIGTERM, say).
-void request_close();
+  // Closes the window in the same order, as if the user had (on SIGTERM, say).
+  void request();
+
+ private:
+  static gboolean on_delete(GtkWidget* window, GdkEvent* event, gpointer self);
+  static void on_view_close(WebKitWebView* view, gpointer self);
+  static void on_destroy(GtkWidget* window, gpointer self);
+  static void on_round_trip(GObject* view, GAsyncResult* result, gpointer self);
+  static gboolean on_round_trip_timeout(gpointer self);
+  void finish(const char* how);
+
+  GtkWindow* window_;
+  WebKitWebView* view_;
+  GObjectPtr<GCancellable> round_trip_{g_cancellable_new()};
+  bool started_ = false;
+  bool done_ = false;
+  guint timer_ = 0;
+  gint64 start_ = 0;
+};
 
 }  // namespace obrivo::gtk

@@ -1,24 +1,13 @@
 #include "theme.hpp"
 
+#include <utility>
+
 #include "../page_scripts.hpp"
 #include "bridge.hpp"
 
 namespace obrivo::gtk {
 
 namespace {
-
-struct ThemeWatch {
-  GtkWidget* window;
-  WebKitWebView* view;
-  std::string data_folder;
-  std::optional<Theme> hint;
-  Theme painted;
-};
-
-GtkCssProvider* window_background_css() {
-  static GtkCssProvider* css = gtk_css_provider_new();
-  return css;
-}
 
 // The theme the page will start with: the stored choice, or else the
 // system's preference as the web view reads it. Needs the display open.
@@ -36,50 +25,47 @@ Theme expected_theme(std::optional<Theme> stored) {
   return theme;
 }
 
-void paint_background(GtkWidget* window, WebKitWebView* view, Theme theme) {
+}  // namespace
+
+ThemeWatch::ThemeWatch(WebKitUserContentManager* manager, GtkWidget* window, WebKitWebView* view,
+                       std::string data_folder, const std::string& origin, SignalHandlers& handlers)
+    : window_(window), view_(view), data_folder_(std::move(data_folder)), hint_(read_theme_hint(data_folder_)) {
+  painted_ = expected_theme(hint_);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(window_), GTK_STYLE_PROVIDER(css_.get()),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  paint(painted_);
+  const std::string handler(kThemeHandler);
+  const std::string world(kThemeWorld);
+  handlers.connect(manager, ("script-message-received::" + handler).c_str(), G_CALLBACK(on_report), this);
+  webkit_user_content_manager_register_script_message_handler_in_world(manager, handler.c_str(), world.c_str());
+  add_page_script(manager, theme_watch_script(origin, kThemeKey), origin, world.c_str());
+}
+
+void ThemeWatch::paint(Theme theme) {
   const std::string colour(background_colour(theme));
   GdkRGBA rgba{};
   gdk_rgba_parse(&rgba, colour.c_str());
-  webkit_web_view_set_background_color(view, &rgba);
-  GtkCssProvider* css = window_background_css();
+  webkit_web_view_set_background_color(view_, &rgba);
   const std::string rule = "window { background-color: " + colour + "; }";
-  gtk_css_provider_load_from_data(css, rule.c_str(), -1, nullptr);
-  gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(css),
-                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  gtk_css_provider_load_from_data(css_.get(), rule.c_str(), -1, nullptr);
 }
 
-void on_theme_report(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer user_data) {
-  auto* watch = static_cast<ThemeWatch*>(user_data);
+void ThemeWatch::on_report(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
+  auto* watch = static_cast<ThemeWatch*>(self);
   JSCValue* value = webkit_javascript_result_get_js_value(result);
   if (!jsc_value_is_string(value)) return;
   g_autofree char* text = jsc_value_to_string(value);
   auto report = parse_theme_report(text ? text : "");
   if (!report) return;
-  if (report->stored != watch->hint) {
-    if (auto written = write_theme_hint(watch->data_folder, report->stored); !written)
+  if (report->stored != watch->hint_) {
+    if (auto written = write_theme_hint(watch->data_folder_, report->stored); !written)
       g_warning("cannot keep the theme for the next start: %s", written.error().c_str());
-    watch->hint = report->stored;
+    watch->hint_ = report->stored;
   }
-  if (report->shown != watch->painted) {
-    paint_background(watch->window, watch->view, report->shown);
-    watch->painted = report->shown;
+  if (report->shown != watch->painted_) {
+    watch->paint(report->shown);
+    watch->painted_ = report->shown;
   }
-}
-
-}  // namespace
-
-void follow_page_theme(WebKitUserContentManager* manager, GtkWidget* window, WebKitWebView* view,
-                       const std::string& data_folder, const std::string& origin) {
-  const std::optional<Theme> stored = read_theme_hint(data_folder);
-  const Theme theme = expected_theme(stored);
-  paint_background(window, view, theme);
-  // Lives as long as the process, as the window does.
-  auto* watch = new ThemeWatch{window, view, data_folder, stored, theme};
-  const std::string handler(kThemeHandler);
-  const std::string world(kThemeWorld);
-  g_signal_connect(manager, ("script-message-received::" + handler).c_str(), G_CALLBACK(on_theme_report), watch);
-  webkit_user_content_manager_register_script_message_handler_in_world(manager, handler.c_str(), world.c_str());
-  add_page_script(manager, theme_watch_script(origin, kThemeKey), origin, world.c_str());
 }
 
 }  // namespace obrivo::gtk

@@ -5,9 +5,11 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <optional>
 #include <string>
 
 #include "../window_theme.hpp"
+#include "gobject.hpp"
 
 namespace obrivo::gtk {
 
@@ -15,8 +17,25 @@ namespace obrivo::gtk {
 // the page is about to start with (the choice it reported last time, kept in
 // data_folder, or else the system's preference), until the page paints; then
 // keeps the hint and the background in step with the page. Needs the display
-// open; the window and view must last as long as the manager.
-void follow_page_theme(WebKitUserContentManager* manager, GtkWidget* window, WebKitWebView* view,
-                       const std::string& data_folder, const std::string& origin);
+// open; the window, view and manager must outlive the watch, and its handler
+// goes into the owner's list.
+class ThemeWatch {
+ public:
+  ThemeWatch(WebKitUserContentManager* manager, GtkWidget* window, WebKitWebView* view, std::string data_folder,
+             const std::string& origin, SignalHandlers& handlers);
+  ThemeWatch(const ThemeWatch&) = delete;
+  ThemeWatch& operator=(const ThemeWatch&) = delete;
+
+ private:
+  static void on_report(WebKitUserContentManager* manager, WebKitJavascriptResult* result, gpointer self);
+  void paint(Theme theme);
+
+  GtkWidget* window_;
+  WebKitWebView* view_;
+  std::string data_folder_;
+  GObjectPtr<GtkCssProvider> css_{gtk_css_provider_new()};
+  std::optional<Theme> hint_;
+  Theme painted_;
+};
 
 }  // namespace obrivo::gtk
