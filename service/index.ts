@@ -23,5 +23,5 @@ export function createDataService(options: DataServiceOptions = {}): DataService
 export { newId, normalizeWeight, trimOrNull, USERNAME_MAX } from './values'
 export { CHANGED_ELSEWHERE } from './runtime'
 export { NEARLY_FULL_SUMMARY, nearlyFullDetail, nextWarning, QUOTA_BYTES } from './capacity'
-export { isCompleted, summarizeProject, summarizeTemplate } from './records'
+export { countSteps, isCompleted, summarizeProject, summarizeTemplate } from './records'
 export type * from './types'

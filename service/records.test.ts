@@ -2,7 +2,7 @@
 import { describe, expect, it } from 'vitest'
 import { byName, byPosition, newestFirst } from './order'
 import { nextPosition, reorderByIds } from './positions'
-import { isCompleted, projectWithSteps, summarizeProject, summarizeTemplate } from './records'
+import { countSteps, isCompleted, projectWithSteps, summarizeProject, summarizeTemplate } from './records'
 import type { Client, Project, Step, StepStatus } from './types'
 
 const step = (id: string, status: StepStatus, weight = 1, position = 0): Step => ({
@@ -154,5 +154,19 @@ describe('positions', () => {
     const out = reorderByIds(steps(5, 7, 9), ids)
     expect(out.map((s) => s.id)).toEqual(order)
     expect(out.map((s) => s.position)).toEqual(positions)
+  })
+})
+
+describe('countSteps', () => {
+  it('sums counts and weights, done ones apart', () => {
+    expect(
+      countSteps([
+        { status: 'done', weight: 3 },
+        { status: 'todo', weight: 2 },
+        { status: 'doing', weight: 5 },
+        { status: 'done', weight: 1 },
+      ]),
+    ).toEqual({ steps_count: 4, steps_done_count: 2, weight_total: 11, weight_done: 4 })
+    expect(countSteps([])).toEqual({ steps_count: 0, steps_done_count: 0, weight_total: 0, weight_done: 0 })
   })
 })

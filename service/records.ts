@@ -32,18 +32,23 @@ export function clientNameOf(project: Project, names: Map<string, string>): stri
   return names.get(project.client_id) ?? null
 }
 
-export function summarizeProject(project: Project, clients: readonly Client[] | Map<string, string>): ProjectSummary {
-  const names = clients instanceof Map ? clients : clientNames(clients)
-  let done = 0
-  let weightTotal = 0
-  let weightDone = 0
-  for (const s of project.steps) {
-    weightTotal += s.weight
-    if (s.status === 'done') {
-      done += 1
-      weightDone += s.weight
+export type StepCounts = Pick<ProjectSummary, 'steps_count' | 'steps_done_count' | 'weight_total' | 'weight_done'>
+
+/** The four summary counts of a project, worked out from its steps. */
+export function countSteps(steps: readonly Pick<Step, 'status' | 'weight'>[]): StepCounts {
+  const counts: StepCounts = { steps_count: steps.length, steps_done_count: 0, weight_total: 0, weight_done: 0 }
+  for (const step of steps) {
+    counts.weight_total += step.weight
+    if (step.status === 'done') {
+      counts.steps_done_count += 1
+      counts.weight_done += step.weight
     }
   }
+  return counts
+}
+
+export function summarizeProject(project: Project, clients: readonly Client[] | Map<string, string>): ProjectSummary {
+  const names = clients instanceof Map ? clients : clientNames(clients)
   return {
     id: project.id,
     name: project.name,
@@ -53,10 +58,7 @@ export function summarizeProject(project: Project, clients: readonly Client[] | 
     client_name: clientNameOf(project, names),
     template_id: project.template_id ?? null,
     created_at: project.created_at,
-    steps_count: project.steps.length,
-    steps_done_count: done,
-    weight_total: weightTotal,
-    weight_done: weightDone,
+    ...countSteps(project.steps),
   }
 }
 

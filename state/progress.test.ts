@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { countSteps, progressPercent } from './progress'
+import { progressPercent } from './progress'
 
 describe('progressPercent', () => {
   it.each([
@@ -12,19 +12,5 @@ describe('progressPercent', () => {
     [2, 3, 67],
   ])('%i of %i gives %i', (done, total, percent) => {
     expect(progressPercent(done, total)).toBe(percent)
-  })
-})
-
-describe('countSteps', () => {
-  it('sums counts and weights, done ones apart', () => {
-    expect(
-      countSteps([
-        { status: 'done', weight: 3 },
-        { status: 'todo', weight: 2 },
-        { status: 'doing', weight: 5 },
-        { status: 'done', weight: 1 },
-      ]),
-    ).toEqual({ steps_count: 4, steps_done_count: 2, weight_total: 11, weight_done: 4 })
-    expect(countSteps([])).toEqual({ steps_count: 0, steps_done_count: 0, weight_total: 0, weight_done: 0 })
   })
 })

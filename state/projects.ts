@@ -3,6 +3,7 @@
 // progress moves without a reload.
 import { defineStore } from 'pinia'
 import { computed, ref } from 'vue'
+import { countSteps } from '../service'
 import { dataService } from '../service/shared'
 import type {
   Id,
@@ -15,7 +16,7 @@ import type {
 } from '../service/types'
 import { withLoading } from './loading'
 import { reloadOnFailure, reorderOpen, whileOpen } from './openItem'
-import { countSteps, progressPercent } from './progress'
+import { progressPercent } from './progress'
 import { appendStep, dropStep, mergeStep } from './steps'
 
 export const useProjectsStore = defineStore('projects', () => {
