@@ -1,6 +1,7 @@
 // Runs every test layer in order and ends with one line "N passed, N failed".
-// A layer whose files do not exist yet is skipped. Each layer reports its own
-// counts; a layer that fails without counts counts as one failure.
+// Each layer reports its own counts; a layer that fails without counts counts
+// as one failure, and so does a layer whose configuration or build is missing
+// or that ran no test: a run that skipped a layer never ends green.
 import { spawnSync } from 'node:child_process'
 import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync } from 'node:fs'
 
@@ -15,7 +16,7 @@ function run(cmd, args, env = {}) {
 function vitestLayer(name, config) {
   return {
     name,
-    present: () => existsSync(config),
+    needs: () => [config],
     run() {
       const out = `${reports}/${name}.json`
       rmSync(out, { force: true })
@@ -39,7 +40,7 @@ function vitestLayer(name, config) {
 const layers = [
   {
     name: 'typecheck',
-    present: () => true,
+    needs: () => ['tsconfig.json', 'tsconfig.page.json'],
     // Tests and tooling with Node types; the page alone without them.
     run() {
       const results = ['tsconfig.json', 'tsconfig.page.json'].map((config) =>
@@ -51,7 +52,7 @@ const layers = [
   },
   {
     name: 'lint',
-    present: () => existsSync('eslint.config.js'),
+    needs: () => ['eslint.config.js', '.clang-format'],
     // ESLint and Prettier over the page, its tests and tools; clang-format over the host.
     run() {
       const host = readdirSync('host', { recursive: true })
@@ -67,10 +68,13 @@ const layers = [
     },
   },
   vitestLayer('unit', 'vitest.config.ts'),
-  vitestLayer('browser', 'e2e/browser/vitest.config.ts'),
+  {
+    ...vitestLayer('browser', 'e2e/browser/vitest.config.ts'),
+    needs: () => ['e2e/browser/vitest.config.ts', 'dist/index.html'],
+  },
   {
     name: 'host-unit',
-    present: () => existsSync('build/CTestTestfile.cmake'),
+    needs: () => ['build/CTestTestfile.cmake'],
     run() {
       const out = `${reports}/ctest.xml`
       rmSync(out, { force: true })
@@ -89,22 +93,27 @@ const layers = [
       return { passed: tests - failures, failed }
     },
   },
-  vitestLayer('host', 'e2e/host/vitest.config.ts'),
+  { ...vitestLayer('host', 'e2e/host/vitest.config.ts'), needs: () => ['e2e/host/vitest.config.ts', 'build/obrivo'] },
   {
     ...vitestLayer('package', 'e2e/package/vitest.config.ts'),
-    present: () => existsSync('build/obrivo_0.1.0_amd64.deb'),
+    needs: () => [
+      'e2e/package/vitest.config.ts',
+      `build/${readdirSync('build').find((f) => /^obrivo_.*_amd64\.deb$/.test(f)) ?? 'obrivo_<version>_amd64.deb'}`,
+    ],
   },
 ]
 
 let passed = 0
 let failed = 0
 for (const layer of layers) {
-  if (!layer.present()) {
-    console.log(`\n== ${layer.name}: not present, skipped`)
-    continue
-  }
   console.log(`\n== ${layer.name}`)
-  const r = layer.run()
+  const missing = layer.needs().filter((path) => !existsSync(path))
+  for (const path of missing) console.log(`== ${layer.name}: ${path} is missing`)
+  const r = missing.length ? { passed: 0, failed: 1 } : layer.run()
+  if (r.passed + r.failed === 0) {
+    console.log(`== ${layer.name}: ran no test`)
+    r.failed = 1
+  }
   console.log(`== ${layer.name}: ${r.passed} passed, ${r.failed} failed`)
   passed += r.passed
   failed += r.failed
