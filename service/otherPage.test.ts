@@ -3,6 +3,7 @@
 // view of storage; what one page writes reaches the other's view later, with a
 // `storage` event there, as in a browser.
 import { describe, expect, it, vi } from 'vitest'
+import { memoryCrossPageGuard, type CrossPageGuard } from './crossPage'
 import { createDataService } from './index'
 import { CHANGED_ELSEWHERE } from './runtime'
 import { ADMIN_PASSWORD, DOC, failure, FAST_HASH, memoryStorage, signInAdmin, type MemoryStorage } from './testSupport'
@@ -18,10 +19,11 @@ function storageEvent(key: string | null, storageArea: unknown = undefined): Eve
   return Object.assign(new Event('storage'), { key, storageArea })
 }
 
-function pageOver(view: MemoryStorage, events = new EventTarget()): Page {
+function pageOver(view: MemoryStorage, events = new EventTarget(), crossPage: CrossPageGuard | null = null): Page {
   const service = createDataService({
     storage: view,
     storageEvents: events,
+    crossPage,
     adminPassword: ADMIN_PASSWORD,
     latencyMs: 0,
     hashIterations: FAST_HASH,
@@ -32,7 +34,11 @@ function pageOver(view: MemoryStorage, events = new EventTarget()): Page {
 /** Two pages opened over the same stored data; `deliver` carries the writes made so far over to the other page. */
 function twoPages(initial: Record<string, string> = {}) {
   const pending: (() => void)[] = []
-  const pages = [pageOver(memoryStorage(initial)), pageOver(memoryStorage(initial))]
+  const guard = memoryCrossPageGuard()
+  const pages = [
+    pageOver(memoryStorage(initial), undefined, guard),
+    pageOver(memoryStorage(initial), undefined, guard),
+  ]
   pages.forEach((page, i) => {
     const other = pages[1 - i]
     const set = page.view.setItem
@@ -65,21 +71,49 @@ describe('another page writing the same document', () => {
     return Object.fromEntries(seed.view.data)
   }
 
-  it('after overlapping writes, neither page goes on writing over the other', async () => {
+  it('of two saves at the same moment, one is made and the other refused; neither page writes afterwards', async () => {
     const { a, b, deliver } = twoPages(await signedInStorage())
-    // Each page writes before the other's write has reached it: one of the
-    // two changes is gone from each page's storage, and both were reported done.
+    await Promise.all([a.service.listClients(), b.service.listClients()])
+    // Neither page's view holds the other's write when it saves.
+    const saves = await Promise.allSettled([
+      a.service.createClient({ name: 'Da janela A' }),
+      b.service.createClient({ name: 'Da janela B' }),
+    ])
+    deliver()
+    expect(saves.map((r) => r.status)).toEqual(['fulfilled', 'rejected'])
+    expect((saves[1] as PromiseRejectedResult).reason.message).toBe(CHANGED_ELSEWHERE)
+    expect(b.service.changedElsewhere()).toBe(true)
+    for (const page of [a, b]) expect(page.view.data.get(DOC)).toContain('Da janela A')
+    const writes = b.view.writes
+    expect(await failure(b.service.createClient({ name: 'Depois' }))).toBe(CHANGED_ELSEWHERE)
+    expect(await failure(b.service.listClients())).toBe(CHANGED_ELSEWHERE)
+    expect(await failure(b.service.login({ username: 'admin', password: ADMIN_PASSWORD }))).toBe(CHANGED_ELSEWHERE)
+    expect(b.view.writes).toBe(writes)
+    await expect(a.service.createClient({ name: 'Depois' })).resolves.toMatchObject({ name: 'Depois' })
+  })
+
+  it('without the cross-page lock, overlapping writes stop both pages once they see each other', async () => {
+    const pending: (() => void)[] = []
+    const initial = await signedInStorage()
+    const pages = [pageOver(memoryStorage(initial)), pageOver(memoryStorage(initial))]
+    pages.forEach((page, i) => {
+      const set = page.view.setItem
+      page.view.setItem = (key, value) => {
+        set(key, value)
+        pending.push(() => {
+          pages[1 - i].view.data.set(key, value)
+          pages[1 - i].events.dispatchEvent(storageEvent(key))
+        })
+      }
+    })
+    const [a, b] = pages
     await a.service.createClient({ name: 'Da janela A' })
     await b.service.createClient({ name: 'Da janela B' })
-    deliver()
-    const writes = [a.view.writes, b.view.writes]
+    pending.splice(0).forEach((f) => f())
     for (const page of [a, b]) {
       expect(page.service.changedElsewhere()).toBe(true)
       expect(await failure(page.service.createClient({ name: 'Depois' }))).toBe(CHANGED_ELSEWHERE)
-      expect(await failure(page.service.listClients())).toBe(CHANGED_ELSEWHERE)
-      expect(await failure(page.service.login({ username: 'admin', password: ADMIN_PASSWORD }))).toBe(CHANGED_ELSEWHERE)
     }
-    expect([a.view.writes, b.view.writes]).toEqual(writes)
   })
 
   it("a page that sees the other page's write leaves it in place; a page opened afterwards reads it", async () => {

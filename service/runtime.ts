@@ -2,6 +2,7 @@
 // change → save, the delivery delay after it, and the guards.
 import { storageUse, type StorageUse } from './capacity'
 import { createDocumentStore, DOC_KEY, type LoadedDb } from './document'
+import { browserCrossPageGuard } from './crossPage'
 import { fail } from './errors'
 import { requireAdmin, requireUser } from './guards'
 import { DEFAULT_HASH_ITERATIONS, hashPassword, unknownUserHash } from './passwords'
@@ -59,6 +60,7 @@ function defaultAdminPassword(): string {
 export function createRuntime(options: DataServiceOptions = {}): Runtime {
   const storage = options.storage ?? defaultStorage()
   const storageEvents = options.storageEvents ?? (options.storage ? null : defaultStorageEvents())
+  const guard = options.crossPage !== undefined ? options.crossPage : options.storage ? null : browserCrossPageGuard()
   const adminPassword = options.adminPassword ?? defaultAdminPassword()
   const latencyMs = options.latencyMs ?? DEFAULT_LATENCY_MS
   const now = options.now ?? (() => new Date())
@@ -85,24 +87,47 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
   // reaches the other's storage only later: whatever this page writes next
   // could replace the other's changes. Once another page has written a
   // document this page has not seen, this page writes nothing more and every
-  // operation fails until the page is reloaded. An event that leaves what
-  // this page holds current changes nothing: this page had read nothing yet,
-  // or it already holds that text (the late event of a write made before a
-  // reload, say).
+  // operation fails until the page is reloaded.
+  //
+  // Two signs tell it. Every save is made under the cross-page lock and
+  // counted: a count that moved since this page last read or saved means
+  // another page saved, whatever this page's view of storage holds yet (two
+  // saves at the same moment: the second is refused). And the `storage`
+  // event of a change this page's view has not seen (a write made outside the
+  // lock, or where there is none). An event that leaves what this page holds
+  // current changes nothing: this page had read nothing yet, or it already
+  // holds that text (the late event of a write made before a reload, say).
   let changedElsewhere = false
   const listeners = new Set<() => void>()
+  const markChangedElsewhere = () => {
+    if (changedElsewhere) return
+    changedElsewhere = true
+    for (const listener of [...listeners]) listener()
+  }
   storageEvents?.addEventListener('storage', (e) => {
     const event = e as Partial<Pick<StorageEvent, 'key' | 'storageArea'>>
     if (event.storageArea && event.storageArea !== storage) return
     if (event.key !== DOC_KEY && event.key !== null) return
-    if (changedElsewhere) return
     if (docs.upToDateWith(storage.getItem(DOC_KEY))) return
-    changedElsewhere = true
-    for (const listener of [...listeners]) listener()
+    markChangedElsewhere()
   })
   const refuseWhenChangedElsewhere = () => {
     if (changedElsewhere) fail(CHANGED_ELSEWHERE)
   }
+
+  // The save count this page last read or made; undefined before its first operation.
+  let seenVersion: number | undefined
+  /** The save count now, after refusing when another page saved since this page last looked. */
+  async function checkVersion(): Promise<number | null> {
+    refuseWhenChangedElsewhere()
+    const version = guard ? await guard.version() : null
+    if (version === null) return null
+    if (seenVersion !== undefined && version !== seenVersion) markChangedElsewhere()
+    refuseWhenChangedElsewhere()
+    seenVersion = version
+    return version
+  }
+  const exclusive = <T>(body: () => Promise<T>): Promise<T> => (guard ? guard.exclusive(body) : body())
 
   // The document's share of the storage quota, told to listeners when it changes.
   let use: StorageUse | null = null
@@ -143,7 +168,7 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
     },
     async read(body) {
       const result = await queue(async () => {
-        refuseWhenChangedElsewhere()
+        await checkVersion()
         const loaded = await docs.loadDb()
         noteUse()
         return body(txOf(loaded))
@@ -151,19 +176,25 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
       return deliver(result)
     },
     async write(body) {
-      const result = await queue(async () => {
-        refuseWhenChangedElsewhere()
-        const loaded = await docs.loadDb()
-        try {
-          const r = await body(txOf(loaded))
-          docs.saveDb(loaded)
-          noteUse()
-          return r
-        } catch (e) {
-          docs.forget()
-          throw e
-        }
-      })
+      const result = await queue(() =>
+        exclusive(async () => {
+          const version = await checkVersion()
+          const loaded = await docs.loadDb()
+          try {
+            const r = await body(txOf(loaded))
+            docs.saveDb(loaded)
+            noteUse()
+            if (version !== null && guard) {
+              seenVersion = version + 1
+              await guard.setVersion(version + 1)
+            }
+            return r
+          } catch (e) {
+            docs.forget()
+            throw e
+          }
+        }),
+      )
       return deliver(result)
     },
   }

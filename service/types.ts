@@ -1,6 +1,7 @@
 // Records of the data document, the records the operations take and give,
 // and the data service's interface.
 import type { StorageUse } from './capacity'
+import type { CrossPageGuard } from './crossPage'
 import type { Operations } from './operations'
 export type { StorageUse }
 
@@ -219,6 +220,11 @@ export interface DataServiceOptions {
   now?: () => Date
   /** PBKDF2 iterations for new hashes. Default 600 000. */
   hashIterations?: number
+  /**
+   * The lock and save count shared with other pages of the origin. Default:
+   * Web Locks and IndexedDB when `storage` is left to its default; null: none.
+   */
+  crossPage?: CrossPageGuard | null
 }
 
 /** What the data service offers besides its operations: the stored session token and the page-wide status. */

@@ -2,6 +2,7 @@ import { afterEach, beforeEach, describe, expect, inject, it } from 'vitest'
 import type { Page } from 'playwright-core'
 import { openSession, type Session } from './browser'
 import { DOC_KEY, fillSignIn, signIn, SIGN_IN_TIMEOUT } from './pageActions'
+import { go } from './adminDocument'
 
 // Two pages of the same address in one browser profile share local storage:
 // a page that sees the other write the data stops using it until reloaded.
@@ -66,5 +67,47 @@ describe('two pages of one address', () => {
     expect(await b.getByRole('alert').filter({ hasText: MESSAGE }).count()).toBe(0)
     await signIn(b, 'admin', 'kiwiq')
     expect(await stored(b)).toBe(written)
+  })
+
+  it('of two saves at the same moment, each told it succeeded is stored; the other is refused', async () => {
+    await signIn(a, 'admin', 'kiwiq')
+    await b.reload()
+    await b.locator('.sidebar').waitFor({ timeout: SIGN_IN_TIMEOUT })
+    const acknowledged: string[] = []
+    let refused = 0
+    for (let round = 1; round <= 3; round++) {
+      const pages = [a, b]
+      for (const [i, page] of pages.entries()) {
+        if (round > 1) {
+          await page.reload()
+          await page.locator('.sidebar').waitFor({ timeout: SIGN_IN_TIMEOUT })
+        }
+        await go(page, 'Clientes')
+        await page.getByRole('button', { name: 'Novo cliente' }).click()
+        await page.locator('#client-name').fill(`Rodada ${round} página ${i + 1}`)
+      }
+      // Both pages press "Salvar" at the same moment of the shared clock.
+      const at = (await a.evaluate(() => Date.now())) + 400
+      await Promise.all(
+        pages.map((page) =>
+          page.evaluate((at) => {
+            const button = [...document.querySelectorAll<HTMLButtonElement>('.p-dialog button')].find(
+              (el) => el.textContent?.trim() === 'Salvar',
+            )
+            setTimeout(() => button?.click(), at - Date.now())
+          }, at),
+        ),
+      )
+      await a.waitForTimeout(1_500)
+      for (const [i, page] of pages.entries()) {
+        const saved = (await page.locator('.p-toast-message', { hasText: 'Cliente criado' }).count()) > 0
+        if (saved) acknowledged.push(`Rodada ${round} página ${i + 1}`)
+        else refused += 1
+      }
+    }
+    await a.waitForTimeout(500)
+    const names = JSON.parse((await stored(a)) ?? '{}').clients.map((c: { name: string }) => c.name)
+    expect(names.sort()).toEqual([...acknowledged].sort())
+    expect(refused).toBeGreaterThan(0)
   })
 })
