@@ -8,9 +8,21 @@
 import { fileURLToPath } from 'node:url'
 import { afterAll, beforeAll, it } from 'vitest'
 import type { CDPSession, Page } from 'playwright-core'
+import {
+  clickView,
+  figure,
+  figureText,
+  medianSplit,
+  splitText,
+  timeToPaint,
+  timeWithSplit,
+  type Figure,
+  type Timed,
+} from './paintTiming'
 import { openSession, type Session } from '../e2e/browser/browser'
 import { startPreview, type PreviewServer } from '../e2e/browser/server'
-import { ADMIN, chooseView, loadProject, projectDoc, type StepSeed } from '../e2e/browser/projectFixture'
+import { ADMIN, chooseView, loadProject, projectDoc } from '../e2e/browser/projectFixture'
+import { yearOfSteps as seeds } from './yearOfSteps'
 
 const SIZES = [50, 500, 2000]
 const RUNS = 5
@@ -27,92 +39,10 @@ afterAll(async () => {
   server?.stop()
 })
 
-/** Steps spread over a year: a third in each status, spans of 1 to 20 days. */
-function seeds(count: number): StepSeed[] {
-  const statuses = ['todo', 'doing', 'done'] as const
-  const first = new Date(2025, 0, 1)
-  const iso = (d: Date) =>
-    `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`
-  return Array.from({ length: count }, (_, i) => {
-    const start = new Date(first.getFullYear(), 0, 1 + ((i * 7919) % 345))
-    const end = new Date(start.getFullYear(), start.getMonth(), start.getDate() + ((i * 31) % 20))
-    return { title: `Etapa ${i + 1}`, status: statuses[i % 3], start: iso(start), end: iso(end), weight: 1 + (i % 5) }
-  })
-}
-
-const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]
-
-/** The median and the fastest of the runs: on a shared machine the fastest shows the cost with the least waiting. */
-interface Figure {
-  median: number
-  fastest: number
-}
-const figure = (xs: number[]): Figure => ({ median: median(xs), fastest: Math.min(...xs) })
-const figureText = (f: Figure) => `${f.median.toFixed(1).padStart(7)} ms (fastest ${f.fastest.toFixed(1)})`
-
-/**
- * Runs `act` in the page and gives the milliseconds until the first frame
- * painted after `ready` holds (a timer queued from a frame callback runs
- * once that frame is painted).
- */
-async function timeToPaint(page: Page, act: string, ready: string): Promise<number> {
-  return page.evaluate(
-    async ([actCode, readyCode]) => {
-      const act = new Function(actCode) as () => void
-      const ready = new Function(`return (${readyCode})`) as () => boolean
-      const painted = () => new Promise<void>((r) => requestAnimationFrame(() => setTimeout(r, 0)))
-      const t0 = performance.now()
-      act()
-      await Promise.resolve()
-      while (!ready()) await new Promise((r) => requestAnimationFrame(r))
-      await painted()
-      return performance.now() - t0
-    },
-    [act, ready] as const,
-  )
-}
-
-const clickView = (label: string) =>
-  `[...document.querySelectorAll('.view-switch [data-pc-section="content"], .view-switch button')].find((b) => b.textContent.trim() === '${label}').click()`
-
 // The board is shown once its columns count every step and its first cards
 // stand; the board draws only the cards in view of a long column.
 const boardShown = (count: number) =>
   `document.querySelector('.kanban-card') !== null && [...document.querySelectorAll('.kanban .count')].reduce((n, pill) => n + Number(pill.textContent), 0) === ${count}`
-
-interface Split {
-  style: number
-  layout: number
-  /** Script, paint and waiting for frames: what is left of the total. */
-  rest: number
-}
-
-/** Chromium's own running totals of style and layout time, in ms. */
-async function engineTotals(cdp: CDPSession): Promise<Omit<Split, 'rest'>> {
-  const { metrics } = (await cdp.send('Performance.getMetrics')) as { metrics: { name: string; value: number }[] }
-  const ms = (name: string) => 1000 * (metrics.find((m) => m.name === name)?.value ?? 0)
-  return { style: ms('RecalcStyleDuration'), layout: ms('LayoutDuration') }
-}
-
-/** The time to paint after `act`, and how much of it the engine spent on style and layout. */
-async function timeWithSplit(page: Page, cdp: CDPSession, act: string, ready: string) {
-  const before = await engineTotals(cdp)
-  const total = await timeToPaint(page, act, ready)
-  const after = await engineTotals(cdp)
-  const style = after.style - before.style
-  const layout = after.layout - before.layout
-  return { total, style, layout, rest: total - style - layout }
-}
-
-type Timed = Awaited<ReturnType<typeof timeWithSplit>>
-const medianSplit = (runs: Timed[]) => ({
-  total: figure(runs.map((r) => r.total)),
-  style: median(runs.map((r) => r.style)),
-  layout: median(runs.map((r) => r.layout)),
-  rest: median(runs.map((r) => r.rest)),
-})
-const splitText = (t: ReturnType<typeof medianSplit>) =>
-  `${figureText(t.total)}; medians: style ${t.style.toFixed(0)}, layout ${t.layout.toFixed(0)}, script and paint ${t.rest.toFixed(0)}`
 
 async function measureViews(page: Page, cdp: CDPSession, count: number) {
   const kanban: Timed[] = []
