@@ -35,4 +35,15 @@ describe('WeightSelector', () => {
     await w.get('[role="radiogroup"]').trigger('keydown', { key: 'ArrowLeft' })
     expect(w.emitted('update:modelValue')).toEqual([[4]])
   })
+
+  it('takes the focus to the dot it chose, so Tab leaves from the chosen weight', async () => {
+    const w = mountWithToolkit(WeightSelector, { props: { modelValue: 2 } })
+    const dots = w.findAll('[role="radio"]')
+    ;(dots[1].element as HTMLElement).focus()
+    await dots[1].trigger('keydown', { key: 'ArrowRight' })
+    expect(document.activeElement).toBe(dots[2].element)
+    await w.setProps({ modelValue: 3 })
+    expect(dots.map((d) => d.attributes('tabindex'))).toEqual(['-1', '-1', '0', '-1', '-1'])
+    w.unmount()
+  })
 })

@@ -35,9 +35,49 @@ export const ObrivoPreset = definePreset(Aura, {
       900: '{emerald.900}',
       950: '{emerald.950}',
     },
+    // A 2 px ring that stands out at least 3:1 from the page in either theme.
+    focusRing: { width: '2px' },
     colorScheme: {
-      light: { surface: surface('slate') },
-      dark: { surface: surface('zinc') },
+      light: { surface: surface('slate'), focusRing: { color: '{primary.700}' } },
+      dark: { surface: surface('zinc'), focusRing: { color: '{primary.color}' } },
+    },
+  },
+  // White text needs a darker fill than the light theme's primary green (and
+  // red) to be read at 4.5:1: filled buttons take the shade two steps down,
+  // coloured text takes shade 700. The dark theme keeps the toolkit's own.
+  components: {
+    button: {
+      colorScheme: {
+        light: {
+          root: {
+            primary: {
+              background: '{primary.700}',
+              hoverBackground: '{primary.800}',
+              activeBackground: '{primary.900}',
+              borderColor: '{primary.700}',
+              hoverBorderColor: '{primary.800}',
+              activeBorderColor: '{primary.900}',
+              focusRing: { color: '{primary.700}' },
+            },
+            danger: {
+              background: '{red.600}',
+              hoverBackground: '{red.700}',
+              activeBackground: '{red.800}',
+              borderColor: '{red.600}',
+              hoverBorderColor: '{red.700}',
+              activeBorderColor: '{red.800}',
+              focusRing: { color: '{red.600}' },
+            },
+          },
+          outlined: { primary: { color: '{primary.700}' }, danger: { color: '{red.600}' } },
+          text: { primary: { color: '{primary.700}' }, danger: { color: '{red.600}' } },
+          link: { color: '{primary.700}', hoverColor: '{primary.800}', activeColor: '{primary.800}' },
+        },
+      },
+    },
+    // The options not chosen, on their surface-100 track.
+    togglebutton: {
+      colorScheme: { light: { root: { color: '{surface.600}' }, icon: { color: '{surface.600}' } } },
     },
   },
 })
