@@ -6,6 +6,7 @@ import { browserCrossPageGuard } from './crossPage'
 import { fail } from './errors'
 import { requireAdmin, requireUser } from './guards'
 import { DEFAULT_HASH_ITERATIONS, hashPassword, unknownUserHash } from './passwords'
+import { noteAnswer, timed } from './profile'
 import { createSerialQueue } from './serialQueue'
 import { createTokenSigner, type TokenSigner } from './tokens'
 import type { DataServiceOptions, MockDb, StorageEventSource, StorageLike, User } from './types'
@@ -147,6 +148,7 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
 
   async function deliver<T>(result: T): Promise<T> {
     if (latencyMs > 0) await new Promise((resolve) => setTimeout(resolve, latencyMs))
+    noteAnswer()
     return result
   }
 
@@ -168,25 +170,25 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
     },
     async read(body) {
       const result = await queue(async () => {
-        await checkVersion()
-        const loaded = await docs.loadDb()
+        await timed('read', () => checkVersion())
+        const loaded = await timed('read', () => docs.loadDb())
         noteUse()
-        return body(txOf(loaded))
+        return timed('operation', () => body(txOf(loaded)))
       })
       return deliver(result)
     },
     async write(body) {
       const result = await queue(() =>
         exclusive(async () => {
-          const version = await checkVersion()
-          const loaded = await docs.loadDb()
+          const version = await timed('read', () => checkVersion())
+          const loaded = await timed('read', () => docs.loadDb())
           try {
-            const r = await body(txOf(loaded))
-            docs.saveDb(loaded)
+            const r = await timed('operation', () => body(txOf(loaded)))
+            timed('save', () => docs.saveDb(loaded))
             noteUse()
             if (version !== null && guard) {
               seenVersion = version + 1
-              await guard.setVersion(version + 1)
+              await timed('save', () => guard.setVersion(version + 1))
             }
             return r
           } catch (e) {

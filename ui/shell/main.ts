@@ -11,11 +11,13 @@ import App from './App.vue'
 import 'virtual:toolkit-theme.css'
 import { applyTheme, initialTheme } from '../../state/theme'
 import { ptBR } from './locale'
+import { profileIfAsked } from './profiling'
 
 // Page start-up. The theme goes on first, so the first frame has it.
 applyTheme(initialTheme())
 
 const app = createApp(App)
+profileIfAsked(app)
 app.use(createPinia())
 app.use(PrimeVue, { theme: 'none', locale: ptBR })
 app.use(ToastService)
