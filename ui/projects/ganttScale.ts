@@ -1,0 +1,123 @@
+// The timeline at three scales. "Dias" fits the whole range into the width
+// the chart has, with the day ticks of the timeline; "Semanas" and "Meses"
+// give each day a fixed width, so that a long range scrolls sideways, and
+// put a tick at each week's or month's first day. Above the ticks a band
+// names the month and year of every month the range touches. Positions stay
+// percentages of the track, so bars and today's line are placed alike at
+// every scale.
+import { daysBetween, formatDayMonth, parseIsoDate, toIsoDate } from './dates'
+import { addDays, ganttTicks, type GanttRange, type GanttTick } from './gantt'
+
+export type GanttScale = 'day' | 'week' | 'month'
+
+export const GANTT_SCALES: readonly { value: GanttScale; label: string }[] = [
+  { value: 'day', label: 'Dias' },
+  { value: 'week', label: 'Semanas' },
+  { value: 'month', label: 'Meses' },
+]
+
+/** The width of one day in pixels at the scales that scroll: 84 px a week, about 120 px a month. */
+export const DAY_PX: Record<Exclude<GanttScale, 'day'>, number> = { week: 12, month: 4 }
+
+/** Weeks start on Sunday, as in the date pickers. */
+const WEEK_START = 0
+
+const MONTHS = [
+  'janeiro',
+  'fevereiro',
+  'março',
+  'abril',
+  'maio',
+  'junho',
+  'julho',
+  'agosto',
+  'setembro',
+  'outubro',
+  'novembro',
+  'dezembro',
+]
+
+/** "março de 2026"; `month` counts from 0. */
+export function monthLabel(year: number, month: number): string {
+  return `${MONTHS[month]} de ${year}`
+}
+
+/** The next scale towards days (+1, zoom in) or towards months (−1, zoom out); the same at either end. */
+export function zoomed(scale: GanttScale, direction: 1 | -1): GanttScale {
+  const i = GANTT_SCALES.findIndex((s) => s.value === scale)
+  const next = Math.min(GANTT_SCALES.length - 1, Math.max(0, i - direction))
+  return GANTT_SCALES[next].value
+}
+
+/** The track's width in pixels at a scrolling scale; null at "Dias", whose track takes the width there is. */
+export function trackWidthPx(range: GanttRange, scale: GanttScale): number | null {
+  return scale === 'day' ? null : range.totalDays * DAY_PX[scale]
+}
+
+const tickAt = (range: GanttRange, offset: number): GanttTick => ({
+  leftPct: (offset / range.totalDays) * 100,
+  label: formatDayMonth(addDays(range.startIso, offset)),
+})
+
+/**
+ * The ticks of a scale: at "Dias" those of the timeline; otherwise one at the
+ * range's first day and one at the first day of each later week or month.
+ */
+export function scaleTicks(range: GanttRange, scale: GanttScale): GanttTick[] {
+  if (scale === 'day') return ganttTicks(range)
+  const start = parseIsoDate(range.startIso)
+  if (!start) return []
+  const ticks = [tickAt(range, 0)]
+  if (scale === 'week') {
+    const first = (WEEK_START - start.getDay() + 7) % 7 || 7
+    for (let offset = first; offset < range.totalDays; offset += 7) ticks.push(tickAt(range, offset))
+  } else {
+    for (let m = 1; ; m++) {
+      const offset = dayOffset(range.startIso, new Date(start.getFullYear(), start.getMonth() + m, 1))
+      if (offset >= range.totalDays) break
+      ticks.push(tickAt(range, offset))
+    }
+  }
+  return ticks
+}
+
+export interface MonthSpan {
+  label: string
+  leftPct: number
+  widthPct: number
+}
+
+/** One span for every month the range touches, cut to the range. */
+export function monthBand(range: GanttRange): MonthSpan[] {
+  const start = parseIsoDate(range.startIso)
+  if (!start) return []
+  const spans: MonthSpan[] = []
+  for (let m = 0; ; m++) {
+    const first = new Date(start.getFullYear(), start.getMonth() + m, 1)
+    const from = Math.max(0, dayOffset(range.startIso, first))
+    if (from >= range.totalDays) break
+    const next = new Date(first.getFullYear(), first.getMonth() + 1, 1)
+    const to = Math.min(range.totalDays, dayOffset(range.startIso, next))
+    spans.push({
+      label: monthLabel(first.getFullYear(), first.getMonth()),
+      leftPct: (from / range.totalDays) * 100,
+      widthPct: ((to - from) / range.totalDays) * 100,
+    })
+  }
+  return spans
+}
+
+const dayOffset = (startIso: string, date: Date) => daysBetween(startIso, toIsoDate(date)!)
+
+// A bar's text is .7rem (9.8 px at the page's 14 px) in figures of one
+// width; the widest such figure or sign is under 0.62 em. The bar keeps
+// .4rem each side, and a done bar's check takes .7rem and .25rem more.
+const CHAR_PX = 9.8 * 0.62
+const PADDING_PX = 2 * 0.4 * 14
+const CHECK_PX = (0.7 + 0.25) * 14
+
+/** Whether a bar of `widthPct` of a `trackPx` track shows `label` whole; a label that does not fit is left out. */
+export function labelFits(widthPct: number, trackPx: number, label: string, withCheck: boolean): boolean {
+  const barPx = (widthPct / 100) * trackPx
+  return barPx >= PADDING_PX + label.length * CHAR_PX + (withCheck ? CHECK_PX : 0)
+}
