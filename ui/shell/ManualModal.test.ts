@@ -150,4 +150,18 @@ describe('ManualModal', () => {
     expect(button('Próximo').disabled).toBe(true)
     expect(footerButton('Entendi')).toBeTruthy()
   })
+
+  it('shows a picture at full size on a click and takes it back on Escape, the arrows left to scroll it', async () => {
+    await open()
+    await click(button(`Ampliar imagem: ${MANUAL_SLIDES[0].alt}`))
+    const zoomed = button(`Reduzir imagem: ${MANUAL_SLIDES[0].alt}`)
+    expect(document.activeElement).toBe(zoomed)
+    await key('ArrowRight')
+    expect(counter()).toBe('1 / 9')
+    zoomed.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }))
+    await settle()
+    expect(document.querySelector('.manual-zoomed')).toBeNull()
+    expect(document.querySelector('[role="dialog"]')).not.toBeNull()
+    expect(document.activeElement).toBe(button(`Ampliar imagem: ${MANUAL_SLIDES[0].alt}`))
+  })
 })
