@@ -8,6 +8,7 @@
 // text is the same, so an outside change of storage is always seen.
 import { isQuotaError, NO_ROOM, storedBytes } from './capacity'
 import { serializeDb } from './serialize'
+import { repairClient, repairProject, repairTemplate, repairUser } from './storedFields'
 import type { MockDb, StorageLike, User } from './types'
 import { timestamp } from './values'
 
@@ -95,6 +96,10 @@ function normalize(parsed: Record<string, unknown>): { db: MockDb; lossy: boolea
     templates: withSteps(list('templates')),
     projects: withSteps(list('projects')),
   }
+  db.users.forEach((u) => repairUser(u as never))
+  db.clients.forEach((c) => repairClient(c as never))
+  db.templates.forEach((t) => repairTemplate(t as never))
+  db.projects.forEach((p) => repairProject(p as never))
   return { db, lossy }
 }
 
@@ -209,8 +214,17 @@ export function createDocumentStore(deps: DocumentDeps): DocumentStore {
       unreadable = text
     }
     // Somebody must always be able to get in and administer.
-    const seeded = !db.users.some((u) => u.role === 'admin')
-    if (seeded) db.users.push(await seededAdmin(db.users))
+    // Without one, the account named "admin" is the administrator again (its
+    // role was changed by hand); only where there is none is one seeded.
+    let seeded = false
+    if (!db.users.some((u) => u.role === 'admin')) {
+      const named = db.users.find((u) => u.username === 'admin')
+      if (named) named.role = 'admin'
+      else {
+        db.users.push(await seededAdmin(db.users))
+        seeded = true
+      }
+    }
     const loaded: LoadedDb = { db, unreadable }
     if (converted) saveDb(loaded)
     else if (!seeded && unreadable === null && text !== null) kept = { text, db }

@@ -4,8 +4,11 @@ import { findProject, findStep } from './lookups'
 import { nextPosition, reorderByIds } from './positions'
 import { copyStep } from './records'
 import type { Runtime } from './runtime'
+import { isStepStatus } from './storedFields'
 import type { Id, Step, StepDraft, StepPatch } from './types'
 import { asStored, newId, normalizeWeight, trimOrNull, trimText } from './values'
+
+export const INVALID_STATUS = 'status precisa ser todo, doing ou done'
 
 /** A new step from a draft whose title is not blank. */
 export function newStep(projectId: Id, draft: StepDraft, position: number): Step {
@@ -53,10 +56,12 @@ export function stepOps(rt: Runtime) {
         if (caller.role !== 'admin' && !onlyStatus(p))
           fail('Apenas admin pode alterar título, peso, descrição ou datas')
         const { step } = findStep(tx.db, stepId)
+        const status = asStored(p.status)
+        if (status !== undefined && !isStepStatus(status)) fail(INVALID_STATUS)
         if (p.title !== undefined) step.title = trimText(p.title)
         if (p.description !== undefined) step.description = trimOrNull(p.description)
         if (p.weight !== undefined) step.weight = normalizeWeight(p.weight)
-        if (p.status !== undefined) step.status = asStored(p.status)
+        if (status !== undefined) step.status = status
         if (p.start_date !== undefined && p.start_date !== null) step.start_date = asStored(p.start_date)
         if (p.end_date !== undefined && p.end_date !== null) step.end_date = asStored(p.end_date)
         return copyStep(step)

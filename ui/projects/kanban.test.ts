@@ -31,6 +31,16 @@ describe('board columns', () => {
     expect(columns.todo[0]).toBe(steps[3])
   })
 
+  it.each(['constructor', '__proto__', 'hacked', 42, null])(
+    'a step stored with status %j shows under "A fazer"',
+    (status) => {
+      const odd = step('x', status as StepStatus, 3)
+      const columns = buildColumns([...steps, odd])
+      expect(columns.todo.map((s) => s.id)).toEqual(['t1', 'x', 't2', 't3'])
+      expect(columns.doing.map((s) => s.id)).toEqual(['g1'])
+    },
+  )
+
   it('orders all ids column by column, whatever the positions held before', () => {
     expect(boardOrder(buildColumns(steps))).toEqual(['t1', 't2', 't3', 'g1', 'd1'])
   })

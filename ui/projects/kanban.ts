@@ -2,17 +2,22 @@
 // under a column, and the order a drop stores (every step of the project,
 // column by column, top to bottom).
 import type { Id, Step, StepStatus } from '../../service/types'
-import { STATUS_OPTIONS } from './status'
+import { STATUS_OPTIONS, statusOption } from './status'
 
 /** The columns, one per status, in the statuses' order. */
 export const KANBAN_COLUMNS = STATUS_OPTIONS
 
 export type ColumnLists = Record<StepStatus, Step[]>
 
-/** The steps of each status by position (equal positions keep their order); the records themselves, not copies. */
+/**
+ * The steps of each status by position (equal positions keep their order); the
+ * records themselves, not copies. A status that is none of the three (data
+ * changed by hand) reads as "A fazer", as the status pickers show it.
+ */
 export function buildColumns(steps: readonly Step[]): ColumnLists {
   const columns: ColumnLists = { todo: [], doing: [], done: [] }
-  for (const step of [...steps].sort((a, b) => a.position - b.position)) columns[step.status]?.push(step)
+  for (const step of [...steps].sort((a, b) => a.position - b.position))
+    columns[statusOption(step.status).value].push(step)
   return columns
 }
 
