@@ -4,6 +4,7 @@ import { createServer, type Server } from 'node:http'
 import type { AddressInfo } from 'node:net'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { invoke, launchApp, startUrl, useTestEnvironment, type App } from './harness'
+import { version } from '../version'
 
 const env = useTestEnvironment()
 let app: App
@@ -97,7 +98,7 @@ describe('the window leaving the page', () => {
       async () => app.driver.executeScript<boolean>("return document.readyState === 'complete' && !!window.__OBRIVO__"),
       10_000,
     )
-    expect(await invoke(app.driver, 'app:version')).toEqual({ ok: true, value: '0.1.0' })
+    expect(await invoke(app.driver, 'app:version')).toEqual({ ok: true, value: version })
     await app.driver.get(startUrl)
   })
 })

@@ -1,5 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { createProfile, invoke, launchApp, screen, startDisplay, type App, type Display, type InvokeResult, type Profile } from './harness'
+import { version } from '../version'
 
 let display: Display
 let profile: Profile
@@ -106,7 +107,7 @@ describe('commands from the page', () => {
 
   it('grants the read-only queries', async () => {
     expect(await invoke(app.driver, 'app:name')).toEqual({ ok: true, value: 'Obrivo' })
-    expect(await invoke(app.driver, 'app:version')).toEqual({ ok: true, value: '0.1.0' })
+    expect(await invoke(app.driver, 'app:version')).toEqual({ ok: true, value: version })
     const size = await invoke(app.driver, 'window:inner_size')
     expect(size).toEqual({ ok: true, value: { width: 1280, height: 800 } })
   })

@@ -7,9 +7,10 @@ import { join } from 'node:path'
 import { By, until } from 'selenium-webdriver'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { createProfile, launchApp, root, startDisplay, type Display, type Profile } from '../host/harness'
+import { version } from '../version'
 
 const APP_ID = 'com.lunavec.quadrilo'
-const deb = join(root, 'build/obrivo_0.1.0_amd64.deb')
+const deb = join(root, `build/obrivo_${version}_amd64.deb`)
 const installed = '/usr/bin/obrivo'
 const reports = join(root, 'build/reports')
 const isRoot = process.getuid?.() === 0
@@ -98,7 +99,7 @@ describe.runIf(isRoot)('the installed program', () => {
 
   it('is installed and tells its version', () => {
     expect(sh('dpkg-query', ['-W', '-f', '${Status}', 'obrivo']).out).toBe('install ok installed')
-    expect(execFileSync(installed, ['--version'], { encoding: 'utf8' })).toBe('Obrivo 0.1.0\n')
+    expect(execFileSync(installed, ['--version'], { encoding: 'utf8' })).toBe(`Obrivo ${version}\n`)
   })
 
   it("opens its window under the desktop entry's window class and draws the page", async () => {

@@ -12,13 +12,15 @@ set(PACKAGING_OUT "${CMAKE_CURRENT_BINARY_DIR}/packaging")
 file(MAKE_DIRECTORY "${PACKAGING_OUT}")
 configure_file("${PACKAGING_DIR}/changelog.in" "${PACKAGING_OUT}/changelog" @ONLY)
 configure_file("${PACKAGING_DIR}/copyright.in" "${PACKAGING_OUT}/copyright" @ONLY)
+configure_file("${PACKAGING_DIR}/obrivo.1.in" "${PACKAGING_OUT}/obrivo.1" @ONLY)
+configure_file("${PACKAGING_DIR}/${OBRIVO_APP_ID}.metainfo.xml.in" "${PACKAGING_OUT}/${OBRIVO_APP_ID}.metainfo.xml" @ONLY)
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS obrivo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES "${PACKAGING_DIR}/${OBRIVO_APP_ID}.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES "${PACKAGING_DIR}/${OBRIVO_APP_ID}.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES "${PACKAGING_OUT}/${OBRIVO_APP_ID}.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The icon theme: the packaging icons by size, and the logo as the scalable one.
 set(ICONS "${CMAKE_CURRENT_SOURCE_DIR}/icons")
@@ -31,7 +33,7 @@ install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/../resources/obrivo.svg" DESTINATION 
 
 # Debian wants the changelog and the manual page compressed, without a time stamp.
 find_program(GZIP gzip REQUIRED)
-foreach(pair "${PACKAGING_OUT}/changelog;changelog.gz" "${PACKAGING_DIR}/obrivo.1;obrivo.1.gz")
+foreach(pair "${PACKAGING_OUT}/changelog;changelog.gz" "${PACKAGING_OUT}/obrivo.1;obrivo.1.gz")
   list(GET pair 0 source)
   list(GET pair 1 target)
   add_custom_command(

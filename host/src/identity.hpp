@@ -4,10 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "version.hpp"  // generated from the CMake project's version
+
 namespace obrivo {
 
 inline constexpr std::string_view kProductName = "Obrivo";
-inline constexpr std::string_view kVersion = "0.1.0";
 inline constexpr std::string_view kAppId = "com.lunavec.quadrilo";
 
 // The built-in resources are served on this origin. It names the origin of the

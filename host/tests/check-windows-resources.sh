@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Compiles host/windows/obrivo.rc with the MinGW resource compiler and checks
-# what the executable would carry: the version record, icon group 32512 with
-# six PNG images, and the common-controls 6.0.0.0 manifest.
+# Compiles the generated resource script (the first argument) with the MinGW
+# resource compiler and checks what the executable would carry: the version
+# record for the version given as the second argument, icon group 32512 with
+# six PNG images, and the manifest (common controls 6.0.0.0, per-monitor DPI
+# awareness, the UTF-8 code page).
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
+script=$1
+version=$2
+IFS=. read -r major minor patch <<<"$version"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 windres=x86_64-w64-mingw32-windres
-"$windres" --preprocessor=cpp -I"$here/windows" -i "$here/windows/obrivo.rc" -O res -o "$out/obrivo.res"
+"$windres" --preprocessor=cpp -I"$(dirname "$script")" -i "$script" -O res -o "$out/obrivo.res"
 "$windres" -i "$out/obrivo.res" -O coff -o "$out/obrivo.o"
 "$windres" -i "$out/obrivo.res" -O rc -o "$out/decompiled.rc"
 rc="$out/decompiled.rc"
@@ -20,12 +24,15 @@ done
 # grep splits lines at \n, so the PNG signature is matched up to its \r.
 pngs=$(LC_ALL=C grep -obUaP '\x89PNG\r$' "$out/obrivo.res" | wc -l)
 [ "$pngs" = 6 ] || fail "expected six PNG images, found $pngs"
-grep -q 'FILEVERSION 0, 1, 0, 0' "$rc" || fail "file version is not 0.1.0.0"
-grep -q 'PRODUCTVERSION 0, 1, 0, 0' "$rc" || fail "product version is not 0.1.0.0"
+grep -q "FILEVERSION $major, $minor, $patch, 0" "$rc" || fail "file version is not $version.0"
+grep -q "PRODUCTVERSION $major, $minor, $patch, 0" "$rc" || fail "product version is not $version.0"
 for kv in 'CompanyName", "lunavec' 'FileDescription", "Obrivo' 'ProductName", "Obrivo' \
-  'FileVersion", "0.1.0' 'ProductVersion", "0.1.0'; do
+  "FileVersion\", \"$version" "ProductVersion\", \"$version"; do
   grep -q "VALUE \"$kv\"" "$rc" || fail "version string missing: $kv"
 done
 grep -q '/\* RT_MANIFEST \*/' "$rc" || fail "no manifest"
 grep -q 'Microsoft.Windows.Common-Controls"" version=""6.0.0.0' "$rc" || fail "manifest does not ask for common controls 6.0.0.0"
+grep -q "name=\"\"com.lunavec.quadrilo\"\" version=\"\"$version.0\"\"" "$rc" || fail "manifest identity is not version $version.0"
+grep -q '>PerMonitorV2</dpiAwareness>' "$rc" || fail "manifest does not declare per-monitor DPI awareness (v2)"
+grep -q '>UTF-8</activeCodePage>' "$rc" || fail "manifest does not ask for the UTF-8 code page"
 echo "windows resources: ok"

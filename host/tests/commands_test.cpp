@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "identity.hpp"
+
 namespace obrivo {
 namespace {
 
@@ -33,7 +35,7 @@ Reply send(const std::string& message, FakeShell& shell) {
 struct Case {
   const char* message;
   bool ok;
-  const char* payload;  // the exact JSON result, or the error message
+  std::string payload;  // the exact JSON result, or the error message
 };
 
 class Messages : public ::testing::TestWithParam<Case> {};
@@ -66,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     AllowList, Messages,
     ::testing::Values(Case{R"({"command":"app:name"})", true, R"("Obrivo")"},
-                      Case{R"({"command":"app:version"})", true, R"("0.1.0")"},
+                      Case{R"({"command":"app:version"})", true, "\"" + std::string(kVersion) + "\""},
                       Case{R"({"command":"window:title"})", true, R"("Obrivo")"},
                       Case{R"({"command":"window:inner_size"})", true, R"({"width":1280,"height":800})"},
                       Case{R"({"command":"window:set_title","args":{"title":"x"}})", false,

@@ -17,7 +17,7 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   g_autoptr(WebKitApplicationInfo) info = webkit_application_info_new();
   const std::string name(kProductName);
   webkit_application_info_set_name(info, name.c_str());
-  webkit_application_info_set_version(info, 0, 1, 0);
+  webkit_application_info_set_version(info, kVersionMajor, kVersionMinor, kVersionPatch);
   webkit_automation_session_set_application_info(session, info);
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), user_data);
 }
