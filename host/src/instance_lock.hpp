@@ -1,8 +1,10 @@
 // One running copy per data folder: two copies writing the same local storage
-// would overwrite each other's changes.
+// would overwrite each other's changes. The lock is a lock file in the folder
+// (flock on Linux, LockFileEx on Windows); the system drops it when the
+// process ends, however it ends.
 #pragma once
 
-#include <string>
+#include <filesystem>
 
 #include "result.hpp"
 
@@ -10,20 +12,31 @@ namespace obrivo {
 
 class InstanceLock {
  public:
+#ifdef _WIN32
+  using Native = void*;  // HANDLE
+  static inline const Native kNone = reinterpret_cast<void*>(static_cast<long long>(-1));
+#else
+  using Native = int;  // file descriptor
+  static constexpr Native kNone = -1;
+#endif
+
   // Takes the lock file in folder (created if missing); fails, saying why,
   // when another process holds it.
-  static Result<InstanceLock> acquire(const std::string& folder);
+  static Result<InstanceLock> acquire(const std::filesystem::path& folder);
 
-  InstanceLock(InstanceLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  InstanceLock(InstanceLock&& other) noexcept : native_(other.native_) { other.native_ = kNone; }
   InstanceLock& operator=(InstanceLock&&) = delete;
   InstanceLock(const InstanceLock&) = delete;
   ~InstanceLock();
 
  private:
-  explicit InstanceLock(int fd) : fd_(fd) {}
-  int fd_ = -1;
+  explicit InstanceLock(Native native) : native_(native) {}
+  Native native_ = kNone;
 };
 
 inline constexpr const char* kLockFileName = "instance.lock";
+
+// The refusal when another copy holds the folder's lock.
+std::string already_running_message(const std::filesystem::path& folder);
 
 }  // namespace obrivo

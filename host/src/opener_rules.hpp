@@ -9,7 +9,17 @@ namespace obrivo {
 // and carries no control characters.
 bool url_allowed(std::string_view url);
 
+enum class PathStyle { Posix, Windows };
+#ifdef _WIN32
+inline constexpr PathStyle kNativePathStyle = PathStyle::Windows;
+#else
+inline constexpr PathStyle kNativePathStyle = PathStyle::Posix;
+#endif
+
 // True when the path is absolute and carries no NUL or control characters.
-bool reveal_path_allowed(std::string_view path);
+// Absolute on Linux: "/…". On Windows: a drive ("C:\…" or "C:/…") or a share
+// ("\\server\share…"); never relative to a drive's current folder ("C:a",
+// "\a") and never a device path ("\\?\…", "\\.\…").
+bool reveal_path_allowed(std::string_view path, PathStyle style = kNativePathStyle);
 
 }  // namespace obrivo

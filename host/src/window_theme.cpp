@@ -1,11 +1,10 @@
 #include "window_theme.hpp"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <memory>
+#include <fstream>
+#include <string>
 #include <system_error>
+
+#include "paths.hpp"
 
 namespace obrivo {
 
@@ -56,36 +55,34 @@ std::optional<ThemeReport> parse_theme_report(std::string_view text) {
   return ThemeReport{choice, *shown};
 }
 
-std::optional<Theme> read_theme_hint(const std::string& folder) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen((folder + "/" + kThemeHintFileName).c_str(), "re"),
-                                                     &std::fclose);
-  if (!in) return std::nullopt;
-  char line[16] = {};
-  if (!std::fgets(line, sizeof line, in.get())) return std::nullopt;
-  std::string_view text(line);
-  if (text.ends_with('\n')) text.remove_suffix(1);
-  return parse_theme(text);
+std::optional<Theme> read_theme_hint(const std::filesystem::path& folder) {
+  std::ifstream in(folder / kThemeHintFileName);
+  std::string line;
+  if (!in || !std::getline(in, line) || line.size() > 16) return std::nullopt;
+  return parse_theme(line);
 }
 
-Result<> write_theme_hint(const std::string& folder, std::optional<Theme> stored) {
-  const std::string path = folder + "/" + kThemeHintFileName;
+Result<> write_theme_hint(const std::filesystem::path& folder, std::optional<Theme> stored) {
+  const std::filesystem::path path = folder / kThemeHintFileName;
+  std::error_code ec;
   if (!stored) {
-    if (std::remove(path.c_str()) != 0 && errno != ENOENT)
-      return fail("cannot remove " + path + ": " + std::strerror(errno));
+    std::filesystem::remove(path, ec);
+    if (ec) return fail("cannot remove " + utf8_of(path) + ": " + ec.message());
     return {};
   }
-  std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  // Written aside and renamed over the old hint, so a reader never sees half a file.
-  const std::string partial = path + ".partial";
-  std::FILE* out = std::fopen(partial.c_str(), "we");
-  if (!out) return fail("cannot write " + partial + ": " + std::strerror(errno));
-  const std::string text = std::string(theme_name(*stored)) + "\n";
-  bool written = std::fputs(text.c_str(), out) >= 0;
-  written = std::fclose(out) == 0 && written;
-  if (!written) return fail("cannot write " + partial + ": " + std::strerror(errno));
-  if (std::rename(partial.c_str(), path.c_str()) != 0)
-    return fail("cannot replace " + path + ": " + std::strerror(errno));
+  // Written aside and renamed over the old hint, so a reader never sees half
+  // a file (std::filesystem::rename replaces an existing file on Windows too).
+  std::filesystem::path partial = path;
+  partial += ".partial";
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out << theme_name(*stored) << '\n';
+    out.close();
+    if (!out) return fail("cannot write " + utf8_of(partial));
+  }
+  std::filesystem::rename(partial, path, ec);
+  if (ec) return fail("cannot replace " + utf8_of(path) + ": " + ec.message());
   return {};
 }
 

@@ -3,6 +3,7 @@
 // the other way round).
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,8 +46,8 @@ struct ThemeReport {
 std::optional<ThemeReport> parse_theme_report(std::string_view text);
 
 // The stored choice as last reported; empty when never reported or unreadable.
-std::optional<Theme> read_theme_hint(const std::string& folder);
+std::optional<Theme> read_theme_hint(const std::filesystem::path& folder);
 // Replaces the hint (removes it when there is no stored choice).
-Result<> write_theme_hint(const std::string& folder, std::optional<Theme> stored);
+Result<> write_theme_hint(const std::filesystem::path& folder, std::optional<Theme> stored);
 
 }  // namespace obrivo

@@ -1,51 +1,45 @@
 #include "instance_lock.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
+
+#include "paths.hpp"
+#include "temp_folder.hpp"
 
 namespace obrivo {
 namespace {
 
-class InstanceLockTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder_ =
-        (std::filesystem::temp_directory_path() / ("obrivo-lock-" + std::to_string(::getpid())) / "data").string();
-  }
-  void TearDown() override { std::filesystem::remove_all(std::filesystem::path(folder_).parent_path()); }
-  std::string folder_;
-};
-
-TEST_F(InstanceLockTest, OneHolderPerFolderUntilItLetsGo) {
+TEST(InstanceLock, OneHolderPerFolderUntilItLetsGo) {
+  testing::TempFolder temp;
+  const std::filesystem::path folder = temp / "Ação/data";
   {
-    auto first = InstanceLock::acquire(folder_);
+    auto first = InstanceLock::acquire(folder);
     ASSERT_TRUE(first) << first.error();
-    EXPECT_TRUE(std::filesystem::exists(folder_ + "/" + kLockFileName));
+    // The folder keeps its letters: it is found again by its UTF-8 name.
+    EXPECT_EQ(temp.names(temp.root()), std::vector<std::string>{"Ação"});
+    EXPECT_TRUE(std::filesystem::exists(folder / kLockFileName));
 
-    auto second = InstanceLock::acquire(folder_);
+    auto second = InstanceLock::acquire(folder);
     ASSERT_FALSE(second);
     EXPECT_NE(second.error().find("already running"), std::string::npos) << second.error();
-    EXPECT_NE(second.error().find(folder_), std::string::npos) << second.error();
+    EXPECT_NE(second.error().find(utf8_of(folder)), std::string::npos) << second.error();
 
-    auto elsewhere = InstanceLock::acquire(folder_ + "-other");
+    auto elsewhere = InstanceLock::acquire(temp / "other");
     EXPECT_TRUE(elsewhere) << elsewhere.error();
-    std::filesystem::remove_all(folder_ + "-other");
   }
-  auto again = InstanceLock::acquire(folder_);
+  auto again = InstanceLock::acquire(folder);
   EXPECT_TRUE(again) << again.error();
 }
 
-TEST_F(InstanceLockTest, SaysWhyWhenTheFolderCannotHoldALock) {
-  std::filesystem::create_directories(std::filesystem::path(folder_).parent_path());
-  {
-    std::FILE* f = std::fopen(folder_.c_str(), "w");
-    std::fclose(f);
-  }  // a file where the folder should be
-  auto lock = InstanceLock::acquire(folder_);
+TEST(InstanceLock, SaysWhyWhenTheFolderCannotHoldALock) {
+  testing::TempFolder temp;
+  const std::filesystem::path folder = temp / "data";
+  std::ofstream(folder) << "a file where the folder should be";
+  auto lock = InstanceLock::acquire(folder);
   ASSERT_FALSE(lock);
   EXPECT_NE(lock.error().find("cannot open"), std::string::npos) << lock.error();
 }

@@ -1,7 +1,9 @@
 #include "json.hpp"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <clocale>
 #include <cstdlib>
@@ -54,6 +56,10 @@ TEST(Parse, RepeatedKeysResolveToTheLast) {
 class CommaLocale : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifdef _WIN32
+    // The same locale by its Windows names.
+    if (!std::setlocale(LC_ALL, "pt-BR")) std::setlocale(LC_ALL, "Portuguese_Brazil.1252");
+#else
     if (!std::setlocale(LC_ALL, "pt_BR.UTF-8")) {
       // Not installed system-wide: build it into a private folder.
       dir_ = std::filesystem::temp_directory_path() / ("obrivo-locale-" + std::to_string(::getpid()));
@@ -64,11 +70,14 @@ class CommaLocale : public ::testing::Test {
         std::setlocale(LC_ALL, "pt_BR.UTF-8");
       }
     }
+#endif
     ASSERT_STREQ(std::localeconv()->decimal_point, ",") << "no comma-decimal locale (install the locales package)";
   }
   void TearDown() override {
     std::setlocale(LC_ALL, "C");
+#ifndef _WIN32
     ::unsetenv("LOCPATH");
+#endif
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
 

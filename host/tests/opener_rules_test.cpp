@@ -21,12 +21,31 @@ INSTANTIATE_TEST_SUITE_P(Addresses, UrlRules,
                                            std::pair<std::string, bool>{"/usr/bin/xterm", false},
                                            std::pair<std::string, bool>{"smb://host/share", false}));
 
-TEST(RevealRules, NeedAnAbsolutePathWithoutControlCharacters) {
-  EXPECT_TRUE(reveal_path_allowed("/tmp/a b.txt"));
-  EXPECT_FALSE(reveal_path_allowed("tmp/a"));
-  EXPECT_FALSE(reveal_path_allowed("/tmp/a\nb"));
-  EXPECT_FALSE(reveal_path_allowed(""));
+struct RevealCase {
+  std::string path;
+  PathStyle style;
+  bool allowed;
+};
+class RevealRules : public ::testing::TestWithParam<RevealCase> {};
+TEST_P(RevealRules, NeedAnAbsolutePathWithoutControlCharacters) {
+  EXPECT_EQ(reveal_path_allowed(GetParam().path, GetParam().style), GetParam().allowed) << GetParam().path;
 }
+constexpr PathStyle kPosix = PathStyle::Posix;
+constexpr PathStyle kWindows = PathStyle::Windows;
+INSTANTIATE_TEST_SUITE_P(
+    Paths, RevealRules,
+    ::testing::Values(RevealCase{"/tmp/a b.txt", kPosix, true}, RevealCase{"tmp/a", kPosix, false},
+                      RevealCase{"/tmp/a\nb", kPosix, false}, RevealCase{"", kPosix, false},
+                      RevealCase{"C:\\a.txt", kPosix, false},
+                      RevealCase{"C:\\Users\\João\\Projeto final.xlsx", kWindows, true},
+                      RevealCase{"d:/dados", kWindows, true}, RevealCase{"\\\\servidor\\pasta\\a.pdf", kWindows, true},
+                      RevealCase{"//servidor/pasta", kWindows, true}, RevealCase{"C:", kWindows, false},
+                      RevealCase{"C:a.txt", kWindows, false}, RevealCase{"\\Users\\a", kWindows, false},
+                      RevealCase{"/tmp/a", kWindows, false}, RevealCase{"\\\\?\\C:\\a", kWindows, false},
+                      RevealCase{"\\\\.\\PhysicalDrive0", kWindows, false}, RevealCase{"\\\\servidor", kWindows, false},
+                      RevealCase{"\\\\servidor\\", kWindows, false}, RevealCase{"\\\\\\pasta", kWindows, false},
+                      RevealCase{"1:\\a", kWindows, false}, RevealCase{"C:\\a\tb", kWindows, false},
+                      RevealCase{"", kWindows, false}));
 
 }  // namespace
 }  // namespace obrivo

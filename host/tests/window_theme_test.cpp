@@ -1,11 +1,14 @@
 #include "window_theme.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "paths.hpp"
+#include "temp_folder.hpp"
 
 namespace obrivo {
 namespace {
@@ -66,27 +69,25 @@ TEST(WindowTheme, ReportsFromThePage) {
 
 class ThemeHintTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ =
-        (std::filesystem::temp_directory_path() / ("obrivo-theme-" + std::to_string(::getpid())) / "data").string();
-  }
-  void TearDown() override { std::filesystem::remove_all(std::filesystem::path(folder_).parent_path()); }
   void put(const std::string& text) {
     std::filesystem::create_directories(folder_);
-    std::ofstream(folder_ + "/" + kThemeHintFileName) << text;
+    std::ofstream(folder_ / kThemeHintFileName) << text;
   }
-  std::string folder_;
+  testing::TempFolder temp_;
+  std::filesystem::path folder_ = temp_ / "Configurações/data";
 };
 
 TEST_F(ThemeHintTest, KeepsTheChoiceBetweenRuns) {
   EXPECT_EQ(read_theme_hint(folder_), std::nullopt);  // first start: the folder does not exist yet
   ASSERT_TRUE(write_theme_hint(folder_, Theme::Dark));
+  EXPECT_EQ(temp_.names(temp_.root()), std::vector<std::string>{"Configurações"});
   EXPECT_EQ(read_theme_hint(folder_), Theme::Dark);
-  ASSERT_TRUE(write_theme_hint(folder_, Theme::Light));
+  ASSERT_TRUE(write_theme_hint(folder_, Theme::Light));  // replaces the hint
   EXPECT_EQ(read_theme_hint(folder_), Theme::Light);
+  EXPECT_EQ(temp_.names(folder_), std::vector<std::string>{kThemeHintFileName});
   ASSERT_TRUE(write_theme_hint(folder_, std::nullopt));
   EXPECT_EQ(read_theme_hint(folder_), std::nullopt);
-  EXPECT_FALSE(std::filesystem::exists(folder_ + "/" + kThemeHintFileName));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / kThemeHintFileName));
   EXPECT_TRUE(write_theme_hint(folder_, std::nullopt));  // nothing to remove is no failure
 }
 
@@ -98,11 +99,11 @@ TEST_F(ThemeHintTest, AnythingElseInTheFileCountsAsNoChoice) {
 }
 
 TEST_F(ThemeHintTest, SaysWhyItCannotWrite) {
-  std::filesystem::create_directories(std::filesystem::path(folder_).parent_path());
+  std::filesystem::create_directories(folder_.parent_path());
   std::ofstream(folder_) << "a file where the folder should be";
   auto written = write_theme_hint(folder_, Theme::Dark);
   ASSERT_FALSE(written);
-  EXPECT_NE(written.error().find(folder_), std::string::npos) << written.error();
+  EXPECT_NE(written.error().find(utf8_of(folder_)), std::string::npos) << written.error();
 }
 
 }  // namespace

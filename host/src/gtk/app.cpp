@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ constexpr std::chrono::seconds kShutdownLimit{5};
 
 double seconds_since(gint64 start) { return static_cast<double>(g_get_monotonic_time() - start) / 1e6; }
 
-std::string data_folder() {
+std::filesystem::path data_folder() {
   g_autofree char* dir = g_build_filename(g_get_user_data_dir(), std::string(kAppId).c_str(), nullptr);
   return dir;
 }
@@ -61,7 +62,7 @@ int run_application(const AppBuilder& builder, const AppContext& ctx, const RunO
 
   // One copy per data folder, whatever the session: a second copy on the same
   // data would overwrite the first one's changes.
-  const std::string folder = data_folder();
+  const std::filesystem::path folder = data_folder();
   Result<InstanceLock> lock = InstanceLock::acquire(folder);
   if (!lock) {
     // A copy running on this desktop session shows its window instead. A

@@ -81,7 +81,7 @@ void on_activate(GApplication*, gpointer window) {
 
 }  // namespace
 
-MainWindow::MainWindow(const AppBuilder& builder, const AppContext& ctx, const std::string& data_folder,
+MainWindow::MainWindow(const AppBuilder& builder, const AppContext& ctx, const std::filesystem::path& data_folder,
                        bool automation) {
   g_autoptr(WebKitWebsiteDataManager) data = persistent_data_manager();
   timeline("data manager created");

@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -23,7 +24,8 @@ class MainWindow {
   // Builds the engine and the window, and starts loading the page; the window
   // is not shown yet. Throws RunError when the web view cannot be created.
   // The builder and the context must outlive the window.
-  MainWindow(const AppBuilder& builder, const AppContext& ctx, const std::string& data_folder, bool automation);
+  MainWindow(const AppBuilder& builder, const AppContext& ctx, const std::filesystem::path& data_folder,
+             bool automation);
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
   // Takes the engine down in order: the window and its view (the web

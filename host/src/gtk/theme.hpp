@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -21,8 +22,8 @@ namespace obrivo::gtk {
 // goes into the owner's list.
 class ThemeWatch {
  public:
-  ThemeWatch(WebKitUserContentManager* manager, GtkWidget* window, WebKitWebView* view, std::string data_folder,
-             const std::string& origin, SignalHandlers& handlers);
+  ThemeWatch(WebKitUserContentManager* manager, GtkWidget* window, WebKitWebView* view,
+             const std::filesystem::path& data_folder, const std::string& origin, SignalHandlers& handlers);
   ThemeWatch(const ThemeWatch&) = delete;
   ThemeWatch& operator=(const ThemeWatch&) = delete;
 
@@ -32,7 +33,7 @@ class ThemeWatch {
 
   GtkWidget* window_;
   WebKitWebView* view_;
-  std::string data_folder_;
+  std::filesystem::path data_folder_;
   GObjectPtr<GtkCssProvider> css_{gtk_css_provider_new()};
   std::optional<Theme> hint_;
   Theme painted_;
