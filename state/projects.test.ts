@@ -283,11 +283,12 @@ describe('reorderSteps', () => {
 
   it('a status shown at a drop whose update fails goes back to the stored one; the order is still stored', async () => {
     const { store, made, a, b, c } = await openThree()
-    store.current!.steps.find((s) => s.id === a)!.status = 'doing'
     const failure = new Error('falhou')
     vi.spyOn(env.service, 'updateStep').mockRejectedValueOnce(failure)
 
-    const results = await Promise.allSettled([store.updateStep(a, { status: 'doing' }), store.reorderSteps([b, c, a])])
+    const moving = store.moveStep(a, 'doing')
+    expect(store.current!.steps.find((s) => s.id === a)!.status).toBe('doing')
+    const results = await Promise.allSettled([moving, store.reorderSteps([b, c, a])])
 
     expect(results.map((r) => r.status)).toEqual(['rejected', 'fulfilled'])
     expect((results[0] as PromiseRejectedResult).reason).toBe(failure)
@@ -297,11 +298,12 @@ describe('reorderSteps', () => {
   })
 
   it('a status change overlapping a reorder keeps the new position of the moved step', async () => {
-    // A Kanban drop: the status is set on the store's record, then both calls start without waiting.
+    // A Kanban drop: the status shows at once, and both calls start without waiting.
     const { store, made, a, b, c } = await openThree()
-    store.current!.steps.find((s) => s.id === a)!.status = 'done'
 
-    await Promise.all([store.updateStep(a, { status: 'done' }), store.reorderSteps([b, c, a])])
+    const moving = store.moveStep(a, 'done')
+    expect(store.current!.steps.find((s) => s.id === a)!.status).toBe('done')
+    await Promise.all([moving, store.reorderSteps([b, c, a])])
 
     const moved = store.current!.steps.find((s) => s.id === a)!
     expect(moved).toMatchObject({ status: 'done', position: 2 })

@@ -13,6 +13,7 @@ import type {
   ProjectWithSteps,
   StepDraft,
   StepPatch,
+  StepStatus,
 } from '../service/types'
 import { withLoading } from './loading'
 import { reloadOnFailure, reorderOpen, whileOpen } from './openItem'
@@ -126,6 +127,16 @@ export const useProjectsStore = defineStore('projects', () => {
     )
   }
 
+  /**
+   * Puts a step into another status at once, so every view shows it before
+   * the answer (a Kanban drop), then stores it as `updateStep` does.
+   */
+  async function moveStep(stepId: Id, status: StepStatus): Promise<void> {
+    const step = current.value?.steps.find((s) => s.id === stepId)
+    if (step) step.status = status
+    await updateStep(stepId, { status })
+  }
+
   async function removeStep(stepId: Id): Promise<void> {
     await whileOpen(
       current,
@@ -163,6 +174,7 @@ export const useProjectsStore = defineStore('projects', () => {
     remove,
     addStep,
     updateStep,
+    moveStep,
     removeStep,
     reorderSteps,
     clearCurrent,

@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import type { Step } from '../../service/types'
 import GanttChart from './GanttChart.vue'
-import { mountWithToolkit, settle } from '../testing/mount'
+import { mountStepView, settle } from '../testing/mount'
 
 const step = (over: Partial<Step>): Step => ({
   id: 's1',
@@ -25,7 +25,8 @@ function mountChart(steps: Step[], canEdit = true) {
     const width = this.classList.contains('row-track') ? TRACK_PX : 0
     return { x: 0, y: 0, left: 0, top: 0, width, height: 30, right: width, bottom: 30, toJSON: () => ({}) } as DOMRect
   })
-  const w = mountWithToolkit(GanttChart, { props: { steps, canEdit } })
+  const { w, actions } = mountStepView(GanttChart, { props: { steps, canEdit } })
+  const sent = () => actions.update.mock.calls
   const bar = (id = 's1') => document.querySelector<HTMLElement>(`.bar[data-step-id="${id}"]`)!
   const pointer = async (target: EventTarget, type: string, clientX: number) => {
     target.dispatchEvent(new PointerEvent(type, { clientX, button: 0, bubbles: true, cancelable: true }))
@@ -44,7 +45,7 @@ function mountChart(steps: Step[], canEdit = true) {
     return event
   }
   const editorOpen = () => document.body.textContent!.includes('Editar etapa')
-  return { w, bar, pointer, dragBy, key, editorOpen }
+  return { w, sent, bar, pointer, dragBy, key, editorOpen }
 }
 
 describe('GanttChart', () => {
@@ -65,22 +66,22 @@ describe('GanttChart', () => {
     ['the right handle past the start', '.handle-end', [-400], { end_date: '2024-03-10' }],
     ['the left handle one day right', '.handle-start', [100], { start_date: '2024-03-11' }],
   ])('dragging %s sends %j once', async (_, part, offsets, patch) => {
-    const { w, bar, dragBy, editorOpen } = mountChart([step({})])
+    const { sent, bar, dragBy, editorOpen } = mountChart([step({})])
     const target = part === 'bar' ? bar() : bar().querySelector<HTMLElement>(part)!
     await dragBy(target, ...offsets)
-    expect(w.emitted('updateStep')).toEqual([['s1', patch]])
+    expect(sent()).toEqual([['s1', patch]])
     expect(editorOpen()).toBe(false)
   })
 
   it('shows the drag under way in the label, and sends nothing when it comes back', async () => {
-    const { w, bar, pointer, editorOpen } = mountChart([step({})])
+    const { sent, bar, pointer, editorOpen } = mountChart([step({})])
     await pointer(bar(), 'pointerdown', 200)
     await pointer(window, 'pointermove', 400)
     expect(bar().textContent!.trim()).toBe('12/03 – 14/03')
     expect(bar().classList).toContain('dragging')
     await pointer(window, 'pointermove', 210)
     await pointer(window, 'pointerup', 210)
-    expect(w.emitted('updateStep')).toBeUndefined()
+    expect(sent()).toEqual([])
     expect(editorOpen()).toBe(false)
     expect(bar().textContent!.trim()).toBe('10/03 – 12/03')
   })
@@ -98,14 +99,14 @@ describe('GanttChart', () => {
   })
 
   it("a common user's press shows the dragging style, moves nothing and toggles the box", async () => {
-    const { w, bar, pointer, editorOpen } = mountChart([step({})], false)
+    const { sent, bar, pointer, editorOpen } = mountChart([step({})], false)
     expect(bar().querySelector('.handle')).toBeNull()
     await pointer(bar(), 'pointerdown', 200)
     expect(bar().classList).toContain('dragging')
     await pointer(window, 'pointermove', 500)
     expect(bar().textContent!.trim()).toBe('10/03 – 12/03')
     await pointer(window, 'pointerup', 500)
-    expect(w.emitted('updateStep')).toBeUndefined()
+    expect(sent()).toEqual([])
     expect(editorOpen()).toBe(true)
   })
 
@@ -114,21 +115,21 @@ describe('GanttChart', () => {
     ['ArrowLeft', false, { start_date: '2024-03-09', end_date: '2024-03-11' }],
     ['ArrowRight', true, { end_date: '2024-03-13' }],
   ])('by keyboard, %s (Shift: %s) sends %j', async (k, shift, patch) => {
-    const { w, bar, key } = mountChart([step({})])
+    const { sent, bar, key } = mountChart([step({})])
     const event = await key(bar(), k, shift)
     expect(event.defaultPrevented).toBe(true)
-    expect(w.emitted('updateStep')).toEqual([['s1', patch]])
+    expect(sent()).toEqual([['s1', patch]])
   })
 
   it('by keyboard, Shift+ArrowLeft never ends before the start, a common user moves nothing, Enter and Space toggle', async () => {
     const admin = mountChart([step({ end_date: '2024-03-10' })])
     await admin.key(admin.bar(), 'ArrowLeft', true)
-    expect(admin.w.emitted('updateStep')).toBeUndefined()
+    expect(admin.sent()).toEqual([])
     admin.w.unmount()
 
     const user = mountChart([step({})], false)
     expect((await user.key(user.bar(), 'ArrowRight')).defaultPrevented).toBe(true)
-    expect(user.w.emitted('updateStep')).toBeUndefined()
+    expect(user.sent()).toEqual([])
     await user.key(user.bar(), 'Enter')
     expect(user.editorOpen()).toBe(true)
     await user.key(user.bar(), ' ')

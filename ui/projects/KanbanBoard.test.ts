@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest'
 import { reactive } from 'vue'
 import type { Step, StepStatus } from '../../service/types'
 import KanbanBoard from './KanbanBoard.vue'
-import { mountWithToolkit, settle } from '../testing/mount'
+import { mountStepView, settle } from '../testing/mount'
 
 const step = (id: string, status: StepStatus, position: number): Step => ({
   id,
@@ -19,7 +19,7 @@ const step = (id: string, status: StepStatus, position: number): Step => ({
 function mountBoard(canEdit = true) {
   // The store's records: the board changes a dropped card's status on them.
   const steps = reactive([step('t1', 'todo', 0), step('t2', 'todo', 1), step('g1', 'doing', 2), step('d1', 'done', 3)])
-  const w = mountWithToolkit(KanbanBoard, { props: { steps, canEdit, progress: 40 } })
+  const { w, actions } = mountStepView(KanbanBoard, { props: { steps, canEdit, progress: 40 } })
   const card = (id: string) => document.querySelector<HTMLElement>(`[data-step-id="${id}"]`)!
   const column = (status: StepStatus) =>
     [...document.querySelectorAll<HTMLElement>(`[data-status="${status}"] .kanban-card`)].map((el) => el.dataset.stepId)
@@ -29,7 +29,7 @@ function mountBoard(canEdit = true) {
     await settle()
   }
   const live = () => document.querySelector('[aria-live="polite"]')!.textContent
-  return { w, steps, card, column, press, live }
+  return { w, actions, steps, card, column, press, live }
 }
 
 describe('KanbanBoard', () => {
@@ -43,7 +43,7 @@ describe('KanbanBoard', () => {
   })
 
   it('by keyboard: Space, ArrowRight, ArrowDown, Space moves a card to the end of "Em andamento": status first, then the whole order', async () => {
-    const { w, steps, card, column, press, live } = mountBoard()
+    const { actions, card, column, press, live } = mountBoard()
     await press('t1', ' ')
     expect(card('t1').classList).toContain('kb-lifted')
     await press('t1', 'ArrowRight')
@@ -51,25 +51,24 @@ describe('KanbanBoard', () => {
     expect(live()).toBe('Etapa "Etapa t1" movida para Em andamento, posição 1 de 2.')
     expect(document.activeElement).toBe(card('t1'))
     await press('t1', 'ArrowDown')
-    expect(w.emitted('updateStep')).toBeUndefined()
+    expect(actions.move).not.toHaveBeenCalled()
     await press('t1', ' ')
-    expect(w.emitted('updateStep')).toEqual([['t1', { status: 'doing' }]])
-    expect(w.emitted('reorder')).toEqual([[['t2', 'g1', 't1', 'd1']]])
-    expect(steps[0].status).toBe('doing')
+    expect(actions.move.mock.calls).toEqual([['t1', 'doing', ['t2', 'g1', 't1', 'd1']]])
+    expect(actions.reorder).not.toHaveBeenCalled()
     expect(card('t1').classList).not.toContain('kb-lifted')
   })
 
   it('by keyboard within a column, only the order is sent', async () => {
-    const { w, press } = mountBoard()
+    const { actions, press } = mountBoard()
     await press('t1', ' ')
     await press('t1', 'ArrowDown')
     await press('t1', ' ')
-    expect(w.emitted('updateStep')).toBeUndefined()
-    expect(w.emitted('reorder')).toEqual([[['t2', 't1', 'g1', 'd1']]])
+    expect(actions.move).not.toHaveBeenCalled()
+    expect(actions.reorder.mock.calls).toEqual([[['t2', 't1', 'g1', 'd1']]])
   })
 
   it('Escape puts the card back and sends nothing', async () => {
-    const { w, column, press, live } = mountBoard()
+    const { actions, column, press, live } = mountBoard()
     await press('t2', ' ')
     await press('t2', 'ArrowRight')
     await press('t2', 'ArrowRight')
@@ -77,20 +76,21 @@ describe('KanbanBoard', () => {
     expect(column('todo')).toEqual(['t1', 't2'])
     expect(column('done')).toEqual(['d1'])
     expect(live()).toMatch(/^Movimento cancelado/)
-    expect(w.emitted()).not.toHaveProperty('reorder')
+    expect(actions.reorder).not.toHaveBeenCalled()
+    expect(actions.move).not.toHaveBeenCalled()
   })
 
   it('a common user moves cards too, but gets no remove button and disabled weights', async () => {
-    const { w, press } = mountBoard(false)
+    const { w, actions, press } = mountBoard(false)
     expect(w.find('[aria-label="Remover"]').exists()).toBe(false)
     await press('g1', ' ')
     await press('g1', 'ArrowRight')
     await press('g1', ' ')
-    expect(w.emitted('updateStep')).toEqual([['g1', { status: 'done' }]])
+    expect(actions.move.mock.calls).toEqual([['g1', 'done', ['t1', 't2', 'g1', 'd1']]])
   })
 
   it('with a search only matching cards show, and nothing moves', async () => {
-    const { w, column, press } = mountBoard()
+    const { w, actions, column, press } = mountBoard()
     await w.find('input[placeholder="Buscar etapa pelo nome..."]').setValue('  ETAPA T ')
     expect(column('todo')).toEqual(['t1', 't2'])
     expect(column('doing')).toEqual([])
@@ -99,7 +99,7 @@ describe('KanbanBoard', () => {
     await press('t1', 'ArrowRight')
     await press('t1', ' ')
     expect(column('todo')).toEqual(['t1', 't2'])
-    expect(w.emitted('reorder')).toBeUndefined()
+    expect(actions.reorder).not.toHaveBeenCalled()
   })
 
   const actions: Record<string, (card: HTMLElement) => void> = {
@@ -114,7 +114,7 @@ describe('KanbanBoard', () => {
     ['a click on a weight dot', false],
     ['a click on remove', false],
   ])('%s opens "Editar etapa": %s', async (action, opens) => {
-    const { w, card } = mountBoard()
+    const { actions: sent, card } = mountBoard()
     actions[action](card('t1'))
     await settle()
     const dialog = document.querySelector('[role="dialog"]')
@@ -124,15 +124,15 @@ describe('KanbanBoard', () => {
       expect(dialog!.textContent).toContain('Título')
       expect(dialog!.textContent).not.toContain('Status')
     }
-    expect(w.emitted('removeStep')).toEqual(action === 'a click on remove' ? [['t1']] : undefined)
+    expect(sent.remove.mock.calls).toEqual(action === 'a click on remove' ? [['t1']] : [])
   })
 
   it('a weight dot sends the new weight only when it differs', async () => {
-    const { w, card } = mountBoard()
+    const { actions, card } = mountBoard()
     const dots = card('t1').querySelectorAll<HTMLElement>('.weight-selector button')
     dots[1].click() // the current weight
     dots[3].click()
     await settle()
-    expect(w.emitted('updateStep')).toEqual([['t1', { weight: 4 }]])
+    expect(actions.update.mock.calls).toEqual([['t1', { weight: 4 }]])
   })
 })

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import type { Step } from '../../service/types'
 import StepEditor from './StepEditor.vue'
-import { mountWithToolkit, settle } from '../testing/mount'
+import { mountStepView, settle } from '../testing/mount'
 
 const step: Step = {
   id: 's1',
@@ -16,12 +16,12 @@ const step: Step = {
 }
 
 function mountEditor(canEdit = true, showStatus = true) {
-  const w = mountWithToolkit(StepEditor, { props: { step, canEdit, showStatus } })
+  const { w, actions } = mountStepView(StepEditor, { props: { step, canEdit, showStatus } })
   const field = (label: string) => {
     const forId = Array.from(document.querySelectorAll('label')).find((l) => l.textContent?.trim() === label)!.htmlFor
     return w.get(`[id="${forId}"]`)
   }
-  return { w, field }
+  return { w, field, sent: () => actions.update.mock.calls }
 }
 
 describe('StepEditor', { timeout: 30_000 }, () => {
@@ -32,40 +32,40 @@ describe('StepEditor', { timeout: 30_000 }, () => {
     ['Descrição', '  ', undefined],
     ['Descrição', ' Ata da reunião ', { description: ' Ata da reunião ' }],
   ])('leaving %s typed as %j sends %j', async (label, typed, patch) => {
-    const { w, field } = mountEditor()
+    const { field, sent } = mountEditor()
     await field(label).setValue(typed)
     await field(label).trigger('blur')
-    expect(w.emitted('updateStep')).toEqual(patch && [['s1', patch]])
+    expect(sent()).toEqual(patch ? [['s1', patch]] : [])
     if (!patch) expect((field(label).element as HTMLInputElement).value).toBe(label === 'Título' ? 'Briefing' : '')
   })
 
   it('Enter in the title leaves the field, which saves it', async () => {
-    const { w, field } = mountEditor()
+    const { field, sent } = mountEditor()
     const title = field('Título')
     ;(title.element as HTMLInputElement).focus()
     await title.setValue('Kick-off')
     await title.trigger('keydown', { key: 'Enter' })
     expect(document.activeElement).not.toBe(title.element)
-    expect(w.emitted('updateStep')).toEqual([['s1', { title: 'Kick-off' }]])
+    expect(sent()).toEqual([['s1', { title: 'Kick-off' }]])
   })
 
   it.each([
     ['a new start', 'Início', '12/03/2024', [['s1', { start_date: '2024-03-12' }]]],
-    ['the same start again', 'Início', '10/03/2024', undefined],
-    ['a cleared end', 'Fim', '', undefined],
+    ['the same start again', 'Início', '10/03/2024', []],
+    ['a cleared end', 'Fim', '', []],
   ])('typing %s sends only a change', async (_, label, typed, emitted) => {
-    const { w, field } = mountEditor()
+    const { field, sent } = mountEditor()
     await field(label).setValue(typed)
     await settle()
-    expect(w.emitted('updateStep')).toEqual(emitted)
+    expect(sent()).toEqual(emitted)
   })
 
   it('sends a weight only when it changes', async () => {
-    const { w } = mountEditor()
+    const { w, sent } = mountEditor()
     const dots = w.findAll('[role="radio"]')
     await dots[1].trigger('click')
     await dots[3].trigger('click')
-    expect(w.emitted('updateStep')).toEqual([['s1', { weight: 4 }]])
+    expect(sent()).toEqual([['s1', { weight: 4 }]])
   })
 
   it('without the right to edit: status open, everything else read-only or disabled', () => {

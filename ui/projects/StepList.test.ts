@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest'
 import type { Step } from '../../service/types'
 import StepList from './StepList.vue'
 import StepItem from './StepItem.vue'
-import { mountWithToolkit, settle } from '../testing/mount'
+import { mountStepView, settle } from '../testing/mount'
 
 const step = (i: number, status: Step['status'] = 'todo', title = `Etapa ${i}`): Step => ({
   id: `s${i}`,
@@ -19,12 +19,12 @@ const step = (i: number, status: Step['status'] = 'todo', title = `Etapa ${i}`):
 const pending7 = Array.from({ length: 7 }, (_, i) => step(i))
 
 function mountList(steps: Step[], canEdit = true) {
-  const w = mountWithToolkit(StepList, { props: { steps, canEdit } })
+  const { w, actions } = mountStepView(StepList, { props: { steps, canEdit } })
   const titles = () =>
     w.findAll('.step-item input[aria-label="Título da etapa"]').map((i) => (i.element as HTMLInputElement).value)
   const pageButtons = () => w.findAll('.p-paginator-page')
   const note = () => (w.find('.note').exists() ? w.get('.note').text() : null)
-  return { w, titles, pageButtons, note }
+  return { w, actions, titles, pageButtons, note }
 }
 
 describe('StepList', { timeout: 30_000 }, () => {
@@ -105,9 +105,9 @@ describe('StepList', { timeout: 30_000 }, () => {
   )
 
   it("passes a row's removal up at once", async () => {
-    const { w } = mountList([step(0)])
+    const { w, actions } = mountList([step(0)])
     await w.get('button[aria-label="Remover etapa"]').trigger('click')
-    expect(w.emitted('removeStep')).toEqual([['s0']])
+    expect(actions.remove.mock.calls).toEqual([['s0']])
   })
 })
 
@@ -121,7 +121,9 @@ describe('StepItem classes', () => {
       ['doing', 'deadline-red'],
     ],
   ])('%s', (_, fields, classes) => {
-    const w = mountWithToolkit(StepItem, { props: { step: { ...step(0), ...fields }, canEdit: true, expanded: false } })
+    const { w } = mountStepView(StepItem, {
+      props: { step: { ...step(0), ...fields }, canEdit: true, expanded: false },
+    })
     const marks = ['done', 'doing', 'missing-date', 'deadline-green', 'deadline-yellow', 'deadline-red']
     expect(
       w

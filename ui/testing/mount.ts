@@ -14,6 +14,8 @@ import { ptBR } from '../shell/locale'
 import { setDataService } from '../../service/shared'
 import { ADMIN_PASSWORD, makeService, signInAdmin } from '../../service/testSupport'
 import type { DataService } from '../../service/types'
+import { vi } from 'vitest'
+import { stepActionsKey, type StepActions } from '../projects/stepActions'
 
 export const TEST_ADMIN_PASSWORD = ADMIN_PASSWORD
 
@@ -36,6 +38,27 @@ export function mountWithToolkit<C extends Component>(
       ...options.global,
     },
   } as ComponentMountingOptions<C>)
+}
+
+/** Step actions that only record their calls, as `actions.update.mock.calls`. */
+export function recordingStepActions() {
+  return {
+    update: vi.fn(),
+    add: vi.fn(),
+    remove: vi.fn(),
+    reorder: vi.fn(),
+    move: vi.fn(),
+  } satisfies StepActions
+}
+
+/** A step view mounted under recording step actions, as a hosting screen would provide them. */
+export function mountStepView<C extends Component>(component: C, options: ComponentMountingOptions<C> = {}) {
+  const actions = recordingStepActions()
+  const w = mountWithToolkit(component, {
+    ...options,
+    global: { ...options.global, provide: { [stepActionsKey]: actions } },
+  } as ComponentMountingOptions<C>)
+  return { w, actions }
 }
 
 /** Waits for pending promises and the next render. */
