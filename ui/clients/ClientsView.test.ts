@@ -4,6 +4,7 @@ import ClientsView from './ClientsView.vue'
 import { useAuthStore } from '../../state/auth'
 import { useClientsStore } from '../../state/clients'
 import type { DataService } from '../../service/types'
+import { dialogButton, typeInto } from '../testing/dialog'
 import {
   adminService,
   confirmButton,
@@ -30,28 +31,9 @@ async function mountClients() {
 
 const byText = (w: VueWrapper, text: string) => w.findAll('button').find((b) => b.text() === text)!
 const body = () => document.body
-const docField = () => new DOMWrapperLike(body().querySelector<HTMLInputElement>('#client-doc')!)
-const saveButton = () =>
-  Array.from(body().querySelectorAll<HTMLButtonElement>('.p-dialog button')).find(
-    (b) => b.textContent?.trim() === 'Salvar',
-  )!
-
-// Types into a real input the way a keyboard does: value, then an input event.
-class DOMWrapperLike {
-  constructor(readonly el: HTMLInputElement) {}
-  async type(text: string) {
-    this.el.value = text
-    this.el.dispatchEvent(new Event('input', { bubbles: true }))
-    await settle()
-  }
-}
-
-async function setName(text: string) {
-  const el = body().querySelector<HTMLInputElement>('#client-name')!
-  el.value = text
-  el.dispatchEvent(new Event('input', { bubbles: true }))
-  await settle()
-}
+const docField = () => body().querySelector<HTMLInputElement>('#client-doc')!
+const saveButton = () => dialogButton('Salvar')
+const setName = (text: string) => typeInto('#client-name', text)
 
 describe('client dialog', () => {
   it('masks the document on every input and allows "Salvar" only with a name and a sound document', async () => {
@@ -76,10 +58,10 @@ describe('client dialog', () => {
       ['', '', null],
     ]
     for (const [typed, shown, message] of cases) {
-      await docField().type(typed)
-      expect(docField().el.value, typed).toBe(shown)
+      await typeInto('#client-doc', typed)
+      expect(docField().value, typed).toBe(shown)
       expect(body().querySelector('#client-doc-error')?.textContent?.trim() ?? null, typed).toBe(message)
-      expect(docField().el.getAttribute('aria-invalid') === 'true', typed).toBe(message !== null)
+      expect(docField().getAttribute('aria-invalid') === 'true', typed).toBe(message !== null)
       expect(saveButton().disabled, typed).toBe(message !== null)
     }
   })
@@ -89,7 +71,7 @@ describe('client dialog', () => {
     await byText(w, 'Novo cliente').trigger('click')
     await settle()
     await setName('Zeta Ltda')
-    await docField().type('11222333000181')
+    await typeInto('#client-doc', '11222333000181')
     saveButton().click()
     await vi.waitFor(() => expect(body().querySelector('.p-dialog')).toBeNull())
     expect(toastTexts()).toEqual(['Cliente criado'])
@@ -99,7 +81,7 @@ describe('client dialog', () => {
     await byText(w, 'Novo cliente').trigger('click')
     await settle()
     expect(body().querySelector<HTMLInputElement>('#client-name')!.value).toBe('')
-    expect(docField().el.value).toBe('')
+    expect(docField().value).toBe('')
   })
 
   it('editing a client whose stored document is invalid shows the message at once', async () => {
@@ -108,10 +90,10 @@ describe('client dialog', () => {
     await w.find('button[aria-label="Editar"]').trigger('click')
     await settle()
     expect(body().querySelector('.p-dialog-title')?.textContent).toBe('Editar cliente')
-    expect(docField().el.value).toBe('123.456.789-00')
+    expect(docField().value).toBe('123.456.789-00')
     expect(body().querySelector('#client-doc-error')?.textContent?.trim()).toBe('CPF inválido')
     expect(saveButton().disabled).toBe(true)
-    await docField().type('')
+    await typeInto('#client-doc', '')
     await setName('Novo nome')
     saveButton().click()
     await vi.waitFor(() => expect(toastTexts()).toEqual(['Cliente atualizado']))

@@ -2,21 +2,13 @@ import { afterEach, describe, expect, it, vi } from 'vitest'
 import type { Step } from '../../service/types'
 import GanttChart from './GanttChart.vue'
 import { mountStepView, settle } from '../testing/mount'
+import { makeStep } from '../testing/step'
 
-const step = (over: Partial<Step>): Step => ({
-  id: 's1',
-  project_id: 'p1',
-  title: 'Fundação',
-  description: null,
-  weight: 1,
-  status: 'todo',
-  position: 0,
-  start_date: '2024-03-10',
-  end_date: '2024-03-12',
-  ...over,
-})
+const step = (over: Partial<Step>) =>
+  makeStep({ title: 'Fundação', start_date: '2024-03-10', end_date: '2024-03-12', ...over })
 
-// The timeline area is 500 px wide: five days of 100 px in the worked example.
+// The timeline area is 500 px wide: a step from 10/03 to 12/03 spans five
+// days with the margin day on each side, 100 px a day.
 const TRACK_PX = 500
 afterEach(() => vi.restoreAllMocks())
 
@@ -49,7 +41,7 @@ function mountChart(steps: Step[], canEdit = true) {
 }
 
 describe('GanttChart', () => {
-  it('places the worked example: bar at 20 % wide 60 %, five ticks, label and tooltip', () => {
+  it('draws a step from 10/03 to 12/03 at 20 % wide 60 %, with five day ticks, its label and tooltip', () => {
     const { w, bar } = mountChart([step({})])
     expect(bar().style.left).toBe('20%')
     expect(bar().style.width).toBe('60%')

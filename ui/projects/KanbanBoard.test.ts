@@ -1,20 +1,12 @@
 import { describe, expect, it } from 'vitest'
 import { reactive } from 'vue'
-import type { Step, StepStatus } from '../../service/types'
+import type { StepStatus } from '../../service/types'
 import KanbanBoard from './KanbanBoard.vue'
 import { mountStepView, settle } from '../testing/mount'
+import { makeStep } from '../testing/step'
 
-const step = (id: string, status: StepStatus, position: number): Step => ({
-  id,
-  project_id: 'p1',
-  title: `Etapa ${id}`,
-  description: null,
-  weight: 2,
-  status,
-  position,
-  start_date: null,
-  end_date: null,
-})
+const step = (id: string, status: StepStatus, position: number) =>
+  makeStep({ id, title: `Etapa ${id}`, weight: 2, status, position })
 
 function mountBoard(canEdit = true) {
   // The store's records: the board changes a dropped card's status on them.

@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest'
 import { nextTick } from 'vue'
 import NewProjectDialog from './NewProjectDialog.vue'
 import type { TemplateSummary } from '../../service/types'
+import { dialogButton, typeInto } from '../testing/dialog'
 import { mountWithToolkit, settle } from '../testing/mount'
 
 const template: TemplateSummary = {
@@ -12,15 +13,7 @@ const template: TemplateSummary = {
   steps_count: 2,
 }
 
-const button = (label: string) =>
-  [...document.querySelectorAll<HTMLButtonElement>('.p-dialog button')].find((b) => b.textContent?.trim() === label)!
 const modeChosen = () => document.querySelector('.p-selectbutton [aria-pressed="true"]')?.textContent?.trim()
-async function type(selector: string, text: string) {
-  const el = document.querySelector<HTMLInputElement>(selector)!
-  el.value = text
-  el.dispatchEvent(new Event('input'))
-  await nextTick()
-}
 
 async function openDialog(templates: TemplateSummary[]) {
   const w = mountWithToolkit(NewProjectDialog, { props: { visible: false, clients: [], templates } })
@@ -32,15 +25,15 @@ async function openDialog(templates: TemplateSummary[]) {
 describe('NewProjectDialog', () => {
   it('"Criar" needs a name, and a template in template mode; every opening starts afresh', async () => {
     const w = await openDialog([template])
-    expect(button('Criar').disabled).toBe(true)
-    await type('#new-project-name', '   ')
-    expect(button('Criar').disabled).toBe(true)
-    await type('#new-project-name', 'Site')
-    expect(button('Criar').disabled).toBe(false)
-    button('A partir de template').click()
+    expect(dialogButton('Criar').disabled).toBe(true)
+    await typeInto('#new-project-name', '   ')
+    expect(dialogButton('Criar').disabled).toBe(true)
+    await typeInto('#new-project-name', 'Site')
+    expect(dialogButton('Criar').disabled).toBe(false)
+    dialogButton('A partir de template').click()
     await nextTick()
     expect(modeChosen()).toBe('A partir de template')
-    expect(button('Criar').disabled).toBe(true)
+    expect(dialogButton('Criar').disabled).toBe(true)
 
     await w.setProps({ visible: false })
     await w.setProps({ visible: true })
@@ -51,16 +44,16 @@ describe('NewProjectDialog', () => {
 
   it('keeps the drafts across a mode switch but sends them only from scratch', async () => {
     const w = await openDialog([template])
-    await type('#new-project-name', 'Site')
-    await type('input[placeholder="Título da etapa"]', 'Kickoff')
-    button('Adicionar etapa').click()
+    await typeInto('#new-project-name', 'Site')
+    await typeInto('input[placeholder="Título da etapa"]', 'Kickoff')
+    dialogButton('Adicionar etapa').click()
     await nextTick()
-    button('A partir de template').click()
+    dialogButton('A partir de template').click()
     await nextTick()
-    button('Do zero').click()
+    dialogButton('Do zero').click()
     await nextTick()
     expect(document.querySelectorAll('.draft-line')).toHaveLength(1)
-    button('Criar').click()
+    dialogButton('Criar').click()
     expect(w.emitted('createBlank')).toEqual([
       [
         {
@@ -78,7 +71,7 @@ describe('NewProjectDialog', () => {
 
   it('falls back to "Do zero" when the last template disappears', async () => {
     const w = await openDialog([template])
-    button('A partir de template').click()
+    dialogButton('A partir de template').click()
     await nextTick()
     await w.setProps({ templates: [] })
     expect(modeChosen()).toBe('Do zero')

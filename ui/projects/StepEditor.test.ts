@@ -2,18 +2,9 @@ import { describe, expect, it } from 'vitest'
 import type { Step } from '../../service/types'
 import StepEditor from './StepEditor.vue'
 import { mountStepView, settle } from '../testing/mount'
+import { makeStep } from '../testing/step'
 
-const step: Step = {
-  id: 's1',
-  project_id: 'p1',
-  title: 'Briefing',
-  description: null,
-  weight: 2,
-  status: 'todo',
-  position: 0,
-  start_date: '2024-03-10',
-  end_date: '2024-03-20',
-}
+const step: Step = makeStep({ title: 'Briefing', weight: 2, start_date: '2024-03-10', end_date: '2024-03-20' })
 
 function mountEditor(canEdit = true, showStatus = true) {
   const { w, actions } = mountStepView(StepEditor, { props: { step, canEdit, showStatus } })

@@ -3,18 +3,10 @@ import type { Step } from '../../service/types'
 import StepList from './StepList.vue'
 import StepItem from './StepItem.vue'
 import { mountStepView, settle } from '../testing/mount'
+import { makeStep } from '../testing/step'
 
-const step = (i: number, status: Step['status'] = 'todo', title = `Etapa ${i}`): Step => ({
-  id: `s${i}`,
-  project_id: 'p1',
-  title,
-  description: null,
-  weight: 1,
-  status,
-  position: i,
-  start_date: null,
-  end_date: null,
-})
+const step = (i: number, status: Step['status'] = 'todo', title = `Etapa ${i}`) =>
+  makeStep({ id: `s${i}`, status, position: i, title })
 
 const pending7 = Array.from({ length: 7 }, (_, i) => step(i))
 

@@ -17,19 +17,10 @@ import {
   undatedSteps,
   type DragMode,
 } from './gantt'
+import { makeStep } from '../testing/step'
 
-const step = (over: Partial<Step> = {}): Step => ({
-  id: over.id ?? 's1',
-  project_id: 'p1',
-  title: 'Fundação',
-  description: null,
-  weight: 1,
-  status: 'todo',
-  position: 0,
-  start_date: '2024-03-10',
-  end_date: '2024-03-12',
-  ...over,
-})
+const step = (over: Partial<Step> = {}) =>
+  makeStep({ title: 'Fundação', start_date: '2024-03-10', end_date: '2024-03-12', ...over })
 const local = (y: number, m: number, d: number, h = 0) => new Date(y, m - 1, d, h)
 const range = (totalDays: number) => ({
   startIso: '2024-01-01',
@@ -37,7 +28,7 @@ const range = (totalDays: number) => ({
   totalDays,
 })
 
-describe('the worked example: one step from 10/03 to 12/03', () => {
+describe('one step from 10/03 to 12/03: range, ticks, bar and today', () => {
   const one = step()
   const r = ganttRange([one])!
 

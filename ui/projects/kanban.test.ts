@@ -1,18 +1,9 @@
 import { describe, expect, it } from 'vitest'
-import type { Step, StepStatus } from '../../service/types'
+import type { StepStatus } from '../../service/types'
 import { boardOrder, buildColumns, columnNote, searchQuery, shownCards } from './kanban'
+import { makeStep } from '../testing/step'
 
-const step = (id: string, status: StepStatus, position: number, title = id): Step => ({
-  id,
-  project_id: 'p1',
-  title,
-  description: null,
-  weight: 1,
-  status,
-  position,
-  start_date: null,
-  end_date: null,
-})
+const step = (id: string, status: StepStatus, position: number, title = id) => makeStep({ id, status, position, title })
 
 describe('board columns', () => {
   const steps = [

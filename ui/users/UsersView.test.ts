@@ -3,6 +3,7 @@ import type { VueWrapper } from '@vue/test-utils'
 import UsersView from './UsersView.vue'
 import { useAuthStore } from '../../state/auth'
 import type { DataService } from '../../service/types'
+import { dialogButton, typeInto } from '../testing/dialog'
 import { adminService, attributesHolding, freshPinia, mountScreen, settle, toastTexts } from '../testing/mount'
 
 let service: DataService
@@ -20,17 +21,8 @@ async function mountUsers() {
 }
 
 const rowOf = (w: VueWrapper, name: string) => w.findAll('tbody tr').find((tr) => tr.find('.username').text() === name)!
-const dialogButton = (label: string) =>
-  Array.from(document.querySelectorAll<HTMLButtonElement>('.p-dialog button')).find(
-    (b) => b.textContent?.trim() === label,
-  )!
 const field = (id: string) => document.querySelector<HTMLInputElement>(`#${id}`)!
-
-async function type(id: string, text: string) {
-  field(id).value = text
-  field(id).dispatchEvent(new Event('input', { bubbles: true }))
-  await settle()
-}
+const type = (id: string, text: string) => typeInto(`#${id}`, text)
 
 async function openDialog(w: VueWrapper) {
   await w
