@@ -4,8 +4,7 @@
 // byte-identical; the stored text parses and agrees with the model (ids,
 // stored order, titles, positions, statuses, weights, links, roles); no answer
 // carries a password; and a fresh service reading the same storage answers
-// exactly as the running one, which keeps the document between operations and
-// re-serialises only the records an operation marked as changed.
+// exactly as the running one, which keeps the document between operations.
 //
 // `make test` runs a bounded number of sequences; MODEL_RUNS sets another
 // (`make fuzz` runs 10 000).

@@ -49,7 +49,7 @@ const weight = fc.integer({ min: -2, max: 8 })
 const title = fc.constantFrom('Novo título', '  Revisado ', ' ', 'Passo')
 // Failed writes are kept rare enough that successful ones often follow each
 // other: a failure drops the document the service keeps between operations,
-// and a missed change mark shows only on a kept document.
+// and a fault in keeping it shows only on a kept document.
 const rarely = fc.nat(4).map((n) => n === 0)
 const draft = fc.record({ blank: rarely, weight: maybe(weight) })
 
