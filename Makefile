@@ -5,7 +5,7 @@ SHELL := /bin/bash
 BUILD_DIR := build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all setup page host build run run-headless dev test bench package manual-pictures clean fuzz
+.PHONY: all setup page host build run run-headless dev test bench package manual-pictures clean fuzz windows
 
 all: build
 
@@ -22,6 +22,16 @@ host: page
 	cmake --build $(BUILD_DIR) -j$$(nproc)
 
 build: page host
+
+# The Windows x64 build, cross-compiled with MinGW-w64 from the same page and
+# resource table: build-windows/obrivo.exe and the core's tests (CTest runs
+# them under wine64 in build-windows/wineprefix).
+WINDOWS_DIR := build-windows
+windows: host
+	@scripts/setup-windows
+	cmake -S host -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/host/windows/toolchain-mingw64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build $(WINDOWS_DIR) -j$$(nproc)
 
 run: build
 	@scripts/run
@@ -55,4 +65,4 @@ package: host
 	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
-	rm -rf dist $(BUILD_DIR) build-dev
+	rm -rf dist $(BUILD_DIR) build-dev $(WINDOWS_DIR)

@@ -158,10 +158,16 @@ TEST(RevealItem, AcceptsOnlyAbsolutePaths) {
   auto reveal = [&](const char* p) {
     return dispatch("opener:reveal_item", json::Value::object({{"path", json::Value::string(p)}}), allow, shell);
   };
-  EXPECT_TRUE(reveal("/home/ana/relatorio.pdf").ok);
+  // An absolute path of the system the program runs on.
+#ifdef _WIN32
+  const char* absolute = "C:\\Users\\João\\relatório.pdf";
+#else
+  const char* absolute = "/home/joão/relatório.pdf";
+#endif
+  EXPECT_TRUE(reveal(absolute).ok);
   EXPECT_FALSE(reveal("relatorio.pdf").ok);
   EXPECT_FALSE(reveal("").ok);
-  EXPECT_EQ(shell.revealed, std::vector<std::string>{"/home/ana/relatorio.pdf"});
+  EXPECT_EQ(shell.revealed, std::vector<std::string>{absolute});
 }
 
 TEST(AllowList, GrantsExactlyTheCoreAndOpenerDefaults) {

@@ -1,0 +1,59 @@
+# The Windows x64 build, cross-compiled with MinGW-w64 from the same sources
+# and the same generated resource table as the Linux build (make windows):
+# build-windows/obrivo.exe with WebView2Loader.dll beside it, the installer,
+# and the core's tests, which CTest runs under wine64.
+enable_language(C)
+
+# The Linux build folder, whose generated resource table (from dist/) is reused.
+set(OBRIVO_HOST_BUILD "${CMAKE_CURRENT_SOURCE_DIR}/../build" CACHE PATH "The Linux build folder")
+# What scripts/setup-windows fetched.
+set(OBRIVO_WINDOWS_DEPS "${CMAKE_BINARY_DIR}/deps" CACHE PATH "The brotli sources and the WebView2 SDK")
+set(TABLE "${OBRIVO_HOST_BUILD}/generated")
+foreach(file resource_data.cpp resource_hash.hpp window_icon.cpp)
+  if(NOT EXISTS "${TABLE}/${file}")
+    message(FATAL_ERROR "${TABLE}/${file} is missing: build the Linux host first (make host)")
+  endif()
+endforeach()
+set(BROTLI "${OBRIVO_WINDOWS_DEPS}/brotli")
+if(NOT EXISTS "${BROTLI}/c/dec/decode.c")
+  message(FATAL_ERROR "the brotli sources are missing: run scripts/setup-windows")
+endif()
+
+# Only Windows system DLLs at run time: the C++ runtime and winpthreads go in.
+add_link_options(-static -static-libgcc -static-libstdc++)
+
+# brotli: the decoder for the program, the encoder for the tests' fixtures.
+file(GLOB BROTLI_COMMON "${BROTLI}/c/common/*.c")
+file(GLOB BROTLI_DEC "${BROTLI}/c/dec/*.c")
+file(GLOB BROTLI_ENC "${BROTLI}/c/enc/*.c")
+add_library(brotlidec STATIC ${BROTLI_COMMON} ${BROTLI_DEC})
+target_include_directories(brotlidec SYSTEM PUBLIC "${BROTLI}/c/include")
+target_compile_options(brotlidec PRIVATE -w)
+add_library(brotlienc STATIC ${BROTLI_ENC})
+target_link_libraries(brotlienc PUBLIC brotlidec)
+target_compile_options(brotlienc PRIVATE -w)
+
+# The core, with the Windows twin of the instance lock.
+add_library(obrivo_core STATIC ${OBRIVO_CORE_SOURCES} src/instance_lock_windows.cpp "${TABLE}/resource_data.cpp"
+                               "${TABLE}/window_icon.cpp")
+target_include_directories(obrivo_core PUBLIC src "${GEN}" PRIVATE "${TABLE}")
+target_link_libraries(obrivo_core PUBLIC brotlidec)
+target_compile_options(obrivo_core PRIVATE ${OBRIVO_WARNINGS})
+target_compile_definitions(obrivo_core PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
+set_source_files_properties("${TABLE}/resource_data.cpp" "${TABLE}/window_icon.cpp" PROPERTIES COMPILE_OPTIONS "-w")
+
+# The core's tests, run under wine64 in the build folder's own prefix.
+set(OBRIVO_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix")
+set(OBRIVO_WINE_USER "João")
+configure_file(windows/wine-run.in "${CMAKE_BINARY_DIR}/wine-run" @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE
+               OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_BINARY_DIR}/wine-run")
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+add_executable(obrivo_tests ${OBRIVO_TEST_SOURCES})
+target_link_libraries(obrivo_tests PRIVATE obrivo_core brotlienc gtest_main)
+target_compile_options(obrivo_tests PRIVATE ${OBRIVO_WARNINGS})
+enable_testing()
+# One wine process for the whole suite: a process per test costs a second each.
+add_test(NAME core_under_wine COMMAND obrivo_tests --gtest_output=xml:${CMAKE_BINARY_DIR}/core-tests.xml)
