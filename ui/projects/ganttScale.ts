@@ -121,3 +121,21 @@ export function labelFits(widthPct: number, trackPx: number, label: string, with
   const barPx = (widthPct / 100) * trackPx
   return barPx >= PADDING_PX + label.length * CHAR_PX + (withCheck ? CHECK_PX : 0)
 }
+
+// The scale chosen for each project, kept while the page lives.
+const chosen = new Map<string, GanttScale>()
+
+export function rememberedScale(projectId: string): GanttScale {
+  return chosen.get(projectId) ?? 'day'
+}
+
+export function rememberScale(projectId: string, scale: GanttScale): void {
+  chosen.set(projectId, scale)
+}
+
+/** The name column's width in pixels: at least 8rem, at most 30rem. */
+export const NAME_WIDTH = { initial: 11 * 14, min: 8 * 14, max: 30 * 14, step: 16 }
+
+export function clampNameWidth(px: number): number {
+  return Math.round(Math.min(NAME_WIDTH.max, Math.max(NAME_WIDTH.min, px)))
+}
