@@ -1,9 +1,15 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import * as api from './index'
+import type * as Api from './index'
 import { dataService, setDataService } from './shared'
 import { OPERATION_NAMES } from './testSupport'
 
-beforeEach(() => localStorage.clear())
+// A fresh module each time: the host's password setting is taken once per page.
+let api: typeof Api
+beforeEach(async () => {
+  localStorage.clear()
+  vi.resetModules()
+  api = await import('./index')
+})
 afterEach(() => {
   delete window.__OBRIVO__
   setDataService(null)
@@ -35,6 +41,21 @@ describe('createDataService', () => {
     expect(localStorage.getItem('quadrilo:token')).toBe(token)
     await s.createClient({ name: 'ACME' })
     expect(localStorage.getItem('quadrilo:mock:v4')).toContain('ACME')
+  })
+
+  it('takes the host setting once and removes it from the bridge', async () => {
+    const bridge: ObrivoBridge = { invoke: async () => null }
+    Object.defineProperty(bridge, 'adminPassword', { value: 'uma-vez', enumerable: true, configurable: true })
+    window.__OBRIVO__ = Object.preventExtensions(bridge)
+    const s = api.createDataService({ latencyMs: 0, hashIterations: 1000 })
+    expect(window.__OBRIVO__).toBe(bridge)
+    expect('adminPassword' in bridge).toBe(false)
+    expect(JSON.stringify(bridge)).not.toContain('uma-vez')
+    expect((await s.login({ username: 'admin', password: 'uma-vez' })).user.username).toBe('admin')
+    // A service made later in the same page still knows it.
+    localStorage.clear()
+    const later = api.createDataService({ latencyMs: 0, hashIterations: 1000 })
+    expect((await later.login({ username: 'admin', password: 'uma-vez' })).user.username).toBe('admin')
   })
 
   it('without the setting the administrator password is kiwiq', async () => {

@@ -35,10 +35,7 @@ function pageOver(view: MemoryStorage, events = new EventTarget(), crossPage: Cr
 function twoPages(initial: Record<string, string> = {}) {
   const pending: (() => void)[] = []
   const guard = memoryCrossPageGuard()
-  const pages = [
-    pageOver(memoryStorage(initial), undefined, guard),
-    pageOver(memoryStorage(initial), undefined, guard),
-  ]
+  const pages = [pageOver(memoryStorage(initial), undefined, guard), pageOver(memoryStorage(initial), undefined, guard)]
   pages.forEach((page, i) => {
     const other = pages[1 - i]
     const set = page.view.setItem

@@ -53,9 +53,24 @@ function defaultStorageEvents(): StorageEventSource | null {
   return w && typeof w.addEventListener === 'function' ? w : null
 }
 
+// The host hands the password setting over once, on its bridge object; it is
+// taken from there at the first look and removed, so no script of the page
+// can read it later. Data services made afterwards in the same page get it
+// from here.
+let handedOver: string | undefined
+
 function defaultAdminPassword(): string {
-  const p = (globalThis as { window?: Window }).window?.__OBRIVO__?.adminPassword
-  return typeof p === 'string' && p !== '' ? p : DEFAULT_ADMIN_PASSWORD
+  const bridge = (globalThis as { window?: Window }).window?.__OBRIVO__
+  if (bridge && 'adminPassword' in bridge) {
+    const p = bridge.adminPassword
+    if (typeof p === 'string' && p !== '') handedOver = p
+    try {
+      delete bridge.adminPassword
+    } catch {
+      // A bridge that will not give it up keeps it; the setting still counts.
+    }
+  }
+  return handedOver ?? DEFAULT_ADMIN_PASSWORD
 }
 
 export function createRuntime(options: DataServiceOptions = {}): Runtime {

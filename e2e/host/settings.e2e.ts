@@ -1,18 +1,31 @@
 import { describe, expect, it } from 'vitest'
-import { launchApp, useTestEnvironment } from './harness'
+import { By, until } from 'selenium-webdriver'
+import { launchApp, signInWindow, useTestEnvironment } from './harness'
 
 const env = useTestEnvironment()
 
 describe('the administrator password setting', () => {
-  it.each([
-    { setting: undefined, seen: null },
-    { setting: '', seen: null },
-    { setting: `s3nh@ "aspas" \\ </script> ç ${'\u2028'}`, seen: `s3nh@ "aspas" \\ </script> ç ${'\u2028'}` },
-  ])('OBRIVO_ADMIN_PASSWORD=$setting reaches the page as $seen', async ({ setting, seen }) => {
-    const app = await launchApp({ ...env, env: setting === undefined ? {} : { OBRIVO_ADMIN_PASSWORD: setting } })
+  it.each([undefined, '', `s3nh@ "aspas" \\ </script> ç ${'\u2028'}`])(
+    'OBRIVO_ADMIN_PASSWORD=%j is no longer readable on the bridge once the page has started',
+    async (setting) => {
+      const app = await launchApp({ ...env, env: setting === undefined ? {} : { OBRIVO_ADMIN_PASSWORD: setting } })
+      try {
+        await app.driver.wait(until.elementLocated(By.id('auth-username')), 20_000)
+        const left = await app.driver.executeScript(
+          "return [typeof window.__OBRIVO__?.invoke, 'adminPassword' in window.__OBRIVO__, JSON.stringify(window.__OBRIVO__)]",
+        )
+        expect(left).toEqual(['function', false, '{}'])
+      } finally {
+        await app.quit()
+      }
+    },
+  )
+
+  it('the administrator signs in with the password set', async () => {
+    const password = 's3nh@ "aspas" \\ </script> ç'
+    const app = await launchApp({ ...env, env: { OBRIVO_ADMIN_PASSWORD: password } })
     try {
-      const value = await app.driver.executeScript('return window.__OBRIVO__?.adminPassword ?? null')
-      expect(value).toBe(seen)
+      await signInWindow(app.driver, 'admin', password)
     } finally {
       await app.quit()
     }

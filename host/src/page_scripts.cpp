@@ -58,9 +58,15 @@ std::string bridge_script(const std::optional<std::string>& admin_password, std:
   };
   const bridge = { invoke };
 )JS";
-  if (admin_password) script += "  bridge.adminPassword = " + json::quote(*admin_password) + ";\n";
+  // The password is handed over once: the page's data service takes it at
+  // start and deletes it, so it is not left readable for the page's lifetime.
+  if (admin_password)
+    script += "  Object.defineProperty(bridge, 'adminPassword', { value: " + json::quote(*admin_password) +
+              ", enumerable: true, configurable: true, writable: false });\n";
   script +=
-      R"JS(  Object.defineProperty(window, '__OBRIVO__', { value: Object.freeze(bridge), configurable: false, writable: false });
+      R"JS(  Object.defineProperty(bridge, 'invoke', { writable: false, configurable: false });
+  Object.preventExtensions(bridge);
+  Object.defineProperty(window, '__OBRIVO__', { value: bridge, configurable: false, writable: false });
 })();
 )JS";
   return script;

@@ -23,7 +23,8 @@ inline constexpr std::string_view kRequestEvent = "obrivo:request";
 inline constexpr std::string_view kReplyEvent = "obrivo:reply";
 
 // For the page's own world: defines window.__OBRIVO__.invoke(command, args =
-// {}) -> Promise, and window.__OBRIVO__.adminPassword when a password is given;
+// {}) -> Promise, and window.__OBRIVO__.adminPassword when a password is given
+// (deletable: the page takes it once and removes it);
 // only on a document of the page's origin.
 std::string bridge_script(const std::optional<std::string>& admin_password, std::string_view origin);
 

@@ -12,7 +12,11 @@ constexpr std::string_view kOrigin = "obrivo://localhost";
 TEST(BridgeScript, HandsTheAdminPasswordOverAsAJsonString) {
   std::string password = "p\"w'\\</script>\xE2\x80\xA8";
   std::string s = bridge_script(password, kOrigin);
-  EXPECT_NE(s.find(R"(bridge.adminPassword = "p\"w'\\\u003c/script>\u2028";)"), std::string::npos) << s;
+  EXPECT_NE(
+      s.find(
+          R"(Object.defineProperty(bridge, 'adminPassword', { value: "p\"w'\\\u003c/script>\u2028", enumerable: true, configurable: true)"),
+      std::string::npos)
+      << s;
 }
 
 TEST(BridgeScript, CarriesNoPasswordWhenNoneIsSet) {
