@@ -62,6 +62,21 @@ async function storeTheme(display, profile, theme) {
   }
 }
 
+/**
+ * Whether the window shows a drawn screen rather than a plain surface: text and
+ * pictures give it many colours, an empty window a handful.
+ */
+export function hasContent(frame, blank) {
+  const a = new Uint32Array(frame.buffer, frame.byteOffset, frame.length >> 2)
+  const b = new Uint32Array(blank.buffer, blank.byteOffset, blank.length >> 2)
+  const colours = new Set()
+  for (let i = 0; i < a.length && colours.size < CONTENT_COLOURS; i++) {
+    if (a[i] !== b[i]) colours.add(a[i] & 0xffffff)
+  }
+  return colours.size >= CONTENT_COLOURS
+}
+const CONTENT_COLOURS = 32
+
 export const themeOf = (share) => (share > 0.3 ? 'light' : 'dark')
 
 /** The frames shown in the other theme than the one the page opens in. */
@@ -75,7 +90,12 @@ const OPTION_IN_WINDOW = { light: [665, 570], dark: [755, 570] }
 
 const DARK_SYSTEM = { GTK_THEME: 'Adwaita:dark' }
 
-export async function firstFrames({ stored, system, out, seconds = 8 }) {
+/**
+ * Every distinct frame from exec for `seconds`, or, with `quietMs`, until a
+ * drawn screen has stayed unchanged that long (`seconds` then bounds the wait).
+ * Each row tells whether its frame shows a drawn screen (`content`).
+ */
+export async function firstFrames({ stored, system, out, seconds = 8, quietMs }) {
   const display = await startDisplay()
   const profile = mkdtempSync(join(tmpdir(), 'obrivo-frames-'))
   try {
@@ -86,20 +106,25 @@ export async function firstFrames({ stored, system, out, seconds = 8 }) {
     const frames = []
     const t0 = performance.now()
     const child = launchObrivo(exe, display.display, profile, env)
+    let drawnSince = null
     while (performance.now() - t0 < seconds * 1000) {
       const f = display.frames.grab()
       const t = performance.now() - t0
       if (!f.equals(last)) {
         frames.push({ t, frame: f })
         last = f
+        drawnSince = quietMs !== undefined && hasContent(f, blank) ? t : null
+      } else if (drawnSince !== null && t - drawnSince >= quietMs) {
+        break
       }
       await sleep(2)
     }
     await stopTree(child)
     const rows = frames.map(({ t, frame }, i) => {
       const share = brightShare(frame, blank)
+      const content = hasContent(frame, blank)
       if (out) saveScreen(display, frame, join(out, `frame-${String(i).padStart(2, '0')}-${t.toFixed(0)}ms.png`))
-      return { t, share }
+      return { t, share, content }
     })
     return rows
   } finally {
