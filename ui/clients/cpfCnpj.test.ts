@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import fc from 'fast-check'
-import { docError, isValidCnpj, isValidCpf, maskDoc, onlyDigits } from './cpfCnpj'
+import { docError, isValidCnpj, isValidCpf, maskDoc, onlyDigits, toAsciiDigits } from './cpfCnpj'
 
 // The published modulus-11 rules, written out once more and independently:
 // the check digit of a body is 11 minus the weighted sum's remainder, or 0
@@ -106,5 +106,19 @@ describe('check digits agree with the modulus-11 rules', () => {
         expect(valid(changed.join(''))).toBe(oracle(changed, kind))
       }),
     )
+  })
+})
+
+describe('toAsciiDigits', () => {
+  it.each([
+    ['full-width', '１２３．４５６', '123.456'],
+    ['Arabic-Indic', '٠١٢٣٤٥٦٧٨٩', '0123456789'],
+    ['Extended Arabic-Indic', '۰۱۲۳۴۵۶۷۸۹', '0123456789'],
+    ['Devanagari', '०१२३४५६७८९', '0123456789'],
+    ['Bengali', '০১২৩৪৫৬৭৮৯', '0123456789'],
+    ['mathematical bold', '𝟎𝟏𝟗', '019'],
+    ['letters and ASCII', 'ab 12-3', 'ab 12-3'],
+  ])('%s digits read as 0 to 9', (_name, text, ascii) => {
+    expect(toAsciiDigits(text)).toBe(ascii)
   })
 })

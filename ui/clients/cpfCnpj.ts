@@ -12,6 +12,25 @@ export function onlyDigits(text: string | null | undefined): string {
   return (text ?? '').replace(/[^0-9]/g, '')
 }
 
+const DECIMAL_DIGIT = /\p{Nd}/u
+
+/** The value of a decimal digit of any script: its place in its run of ten. */
+function digitValue(char: string): number {
+  const code = char.codePointAt(0)!
+  let before = 0
+  while (DECIMAL_DIGIT.test(String.fromCodePoint(code - before - 1))) before++
+  return before % 10
+}
+
+/**
+ * The text with every decimal digit written as 0 to 9: full-width digits
+ * (what some keyboards type) and those of other scripts (Arabic-Indic,
+ * Devanagari...) are read as the digits they are instead of being dropped.
+ */
+export function toAsciiDigits(text: string): string {
+  return text.normalize('NFKC').replace(/\p{Nd}/gu, (d) => (d >= '0' && d <= '9' ? d : String(digitValue(d))))
+}
+
 const allSame = (digits: string) => /^(\d)\1*$/.test(digits)
 
 const weighted = (digits: string, weights: readonly number[]) =>
