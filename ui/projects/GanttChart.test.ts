@@ -30,8 +30,10 @@ function mountChart(steps: Step[], canEdit = true) {
     for (const dx of offsets) await pointer(window, 'pointermove', 200 + dx)
     await pointer(window, 'pointerup', 200 + (offsets.at(-1) ?? 0))
   }
-  const key = async (target: HTMLElement, k: string, shiftKey = false) => {
-    const event = new KeyboardEvent('keydown', { key: k, shiftKey, bubbles: true, cancelable: true })
+  /** A key pressed on the target; `mods` is Shift alone (true) or any modifiers. */
+  const key = async (target: HTMLElement, k: string, mods: boolean | KeyboardEventInit = false) => {
+    const modifiers = typeof mods === 'boolean' ? { shiftKey: mods } : mods
+    const event = new KeyboardEvent('keydown', { key: k, ...modifiers, bubbles: true, cancelable: true })
     target.dispatchEvent(event)
     await settle()
     return event
@@ -111,6 +113,32 @@ describe('GanttChart', () => {
     const event = await key(bar(), k, shift)
     expect(event.defaultPrevented).toBe(true)
     expect(sent()).toEqual([['s1', patch]])
+  })
+
+  it.each([
+    ['Ctrl', { ctrlKey: true }],
+    ['Alt', { altKey: true }],
+    ['Meta', { metaKey: true }],
+    ['Ctrl+Shift', { ctrlKey: true, shiftKey: true }],
+  ])('by keyboard, %s with an arrow on a bar moves nothing', async (_, mods) => {
+    const { sent, bar, key } = mountChart([step({})])
+    await key(bar(), 'ArrowRight', mods)
+    await key(bar(), 'ArrowLeft', mods)
+    expect(sent()).toEqual([])
+  })
+
+  // Each case on a project of its own: the chart remembers a project's scale.
+  it.each([
+    ['Ctrl and -', 'week', '-', { ctrlKey: true }],
+    ['Meta and the keypad -', 'week', 'Subtract', { metaKey: true }],
+    ['Ctrl, Alt and -', 'day', '-', { ctrlKey: true, altKey: true }],
+    ['- alone', 'day', '-', {}],
+  ])('%s on the chart leaves the scale at %s', async (name, scale, k, mods) => {
+    const { w, bar, key } = mountChart([step({ project_id: `zoom by ${name}` })])
+    expect(w.find('.chart').classes()).toContain('scale-day')
+    const event = await key(bar(), k, mods)
+    expect(w.find('.chart').classes()).toContain(`scale-${scale}`)
+    expect(event.defaultPrevented).toBe(scale !== 'day')
   })
 
   it('by keyboard, Shift+ArrowLeft never ends before the start, a common user moves nothing, Enter and Space toggle', async () => {

@@ -73,8 +73,14 @@ describe('KanbanBoard', () => {
   })
 
   it('a common user moves cards too, but gets no remove button and disabled weights', async () => {
-    const { w, actions, press } = mountBoard(false)
+    const { w, actions, press, card } = mountBoard(false)
     expect(w.find('[aria-label="Remover"]').exists()).toBe(false)
+    // Disabled buttons: out of the Tab order and announced as unavailable.
+    const dots = [...card('t1').querySelectorAll<HTMLButtonElement>('.weight-selector [role="radio"]')]
+    expect(dots.map((d) => d.disabled)).toEqual([true, true, true, true, true])
+    dots[3].click()
+    await settle()
+    expect(actions.update).not.toHaveBeenCalled()
     await press('g1', ' ')
     await press('g1', 'ArrowRight')
     await press('g1', ' ')
