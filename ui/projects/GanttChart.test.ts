@@ -178,4 +178,53 @@ describe('GanttChart', () => {
     expect([...bar().classList]).toEqual(['bar', 'bar-done', 'draggable'])
     expect(bar().querySelector('.pi-check')).not.toBeNull()
   })
+
+  it('Enter on a bar brings the editor with the focus in its first field; Escape takes the focus back', async () => {
+    const { bar, key } = mountChart([step({}), step({ id: 's2', title: 'Paredes' })])
+    bar('s2').focus()
+    await key(bar('s2'), 'Enter')
+    const box = document.querySelector<HTMLElement>('.editor-box')!
+    expect(box.contains(document.activeElement)).toBe(true)
+    expect((document.activeElement as HTMLElement).closest('.status-select')).not.toBeNull()
+    const title = box.querySelector<HTMLInputElement>('input[placeholder="Título da etapa"]')!
+    title.focus()
+    await key(title, 'Escape')
+    expect(document.activeElement).toBe(bar('s2'))
+    expect(document.querySelector('.editor-box')).not.toBeNull()
+  })
+
+  it('offers the scales as toggle buttons in the group "Escala", moved by Ctrl+minus and Ctrl+plus and kept per project', async () => {
+    const first = mountChart([step({ project_id: 'p-scales' })])
+    const group = document.querySelector<HTMLElement>('[role="group"][aria-label="Escala"]')!
+    const pressed = () => [...group.querySelectorAll('button[aria-pressed="true"]')].map((b) => b.textContent!.trim())
+    expect([...group.querySelectorAll('button')].map((b) => b.textContent!.trim())).toEqual([
+      'Dias',
+      'Semanas',
+      'Meses',
+    ])
+    expect(pressed()).toEqual(['Dias'])
+    const chart = document.querySelector<HTMLElement>('.gantt')!
+    const ctrl = async (k: string) => {
+      chart.dispatchEvent(new KeyboardEvent('keydown', { key: k, ctrlKey: true, bubbles: true, cancelable: true }))
+      await settle()
+    }
+    await ctrl('-')
+    expect(pressed()).toEqual(['Semanas'])
+    // A week column is 84 px: the five days take 60 px a piece of 12.
+    expect(document.querySelector<HTMLElement>('.chart')!.style.getPropertyValue('--track-width')).toBe('60px')
+    await ctrl('-')
+    await ctrl('-')
+    expect(pressed()).toEqual(['Meses'])
+    await ctrl('+')
+    expect(pressed()).toEqual(['Semanas'])
+    first.w.unmount()
+    mountChart([step({ project_id: 'p-scales' })])
+    const again = document.querySelector<HTMLElement>('[role="group"][aria-label="Escala"]')!
+    expect(again.querySelector('button[aria-pressed="true"]')!.textContent!.trim()).toBe('Semanas')
+  })
+
+  it('names the months above the ticks', () => {
+    const { w } = mountChart([step({ start_date: '2025-12-20', end_date: '2026-01-10' })])
+    expect(w.findAll('.month-label').map((m) => m.text())).toEqual(['dezembro de 2025', 'janeiro de 2026'])
+  })
 })
