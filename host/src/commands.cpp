@@ -46,6 +46,8 @@ Reply run_shell_operation(std::string_view op, const Value& args, Shell& shell) 
     auto path = text_arg(op, args, "path");
     if (!path) return Reply::error(path.error());
     if (!reveal_path_allowed(*path)) return argument_error(op, "path", "expected an absolute path");
+    if (!reveal_target_allowed(*path, user_home()))
+      return argument_error(op, "path", "not an existing file or folder inside the user's own folders");
     if (auto shown = shell.reveal_item(*path); !shown)
       return Reply::error("failed to reveal " + *path + ": " + shown.error());
     return Reply::value(Value());

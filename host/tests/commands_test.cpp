@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -152,23 +155,36 @@ TEST(OpenUrl, ReportsTheSystemsFailureAndMissingArguments) {
   EXPECT_EQ(missing.payload, "invalid argument `url` for command `opener:open_url`: missing required argument");
 }
 
-TEST(RevealItem, AcceptsOnlyAbsolutePaths) {
+#ifndef _WIN32
+TEST(RevealItem, AcceptsOnlyExistingItemsInsideTheUsersFolders) {
+  namespace fs = std::filesystem;
+  const fs::path home = fs::temp_directory_path() / "obrivo-commands-home";
+  fs::remove_all(home);
+  fs::create_directories(home);
+  std::ofstream(home / "relatório.pdf") << "x";
+  const char* saved = std::getenv("HOME");
+  const std::string saved_home = saved ? saved : "";
+  setenv("HOME", home.c_str(), 1);
   FakeShell shell;
   auto allow = main_window_allow_list();
-  auto reveal = [&](const char* p) {
+  auto reveal = [&](const std::string& p) {
     return dispatch("opener:reveal_item", json::Value::object({{"path", json::Value::string(p)}}), allow, shell);
   };
-  // An absolute path of the system the program runs on.
-#ifdef _WIN32
-  const char* absolute = "C:\\Users\\João\\relatório.pdf";
-#else
-  const char* absolute = "/home/joão/relatório.pdf";
-#endif
-  EXPECT_TRUE(reveal(absolute).ok);
-  EXPECT_FALSE(reveal("relatorio.pdf").ok);
-  EXPECT_FALSE(reveal("").ok);
-  EXPECT_EQ(shell.revealed, std::vector<std::string>{absolute});
+  const std::string inside = (home / "relatório.pdf").string();
+  EXPECT_TRUE(reveal(inside).ok);
+  for (const std::string& refused : {std::string("relatorio.pdf"), std::string(""), std::string("/"),
+                                     std::string("/etc"), (home / "falta.pdf").string()}) {
+    Reply r = reveal(refused);
+    EXPECT_FALSE(r.ok) << refused;
+    EXPECT_EQ(r.payload.rfind("invalid argument `path` for command `opener:reveal_item`", 0), 0u) << r.payload;
+  }
+  EXPECT_EQ(shell.revealed, std::vector<std::string>{inside});
+  if (saved) setenv("HOME", saved_home.c_str(), 1);
+  else unsetenv("HOME");
+  fs::remove_all(home);
 }
+
+#endif
 
 TEST(AllowList, GrantsExactlyTheCoreAndOpenerDefaults) {
   AllowList allow = main_window_allow_list();
