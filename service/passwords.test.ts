@@ -1,5 +1,5 @@
 // @vitest-environment node
-import { describe, expect, it } from 'vitest'
+import { describe, expect, it, vi } from 'vitest'
 import { constantTimeEqual, hashPassword, verifyPassword } from './passwords'
 import { createTokenSigner, loadToken, saveToken, TOKEN_KEY, TOKEN_SIGNING_KEY } from './tokens'
 import { memoryStorage } from './testSupport'
@@ -71,6 +71,22 @@ describe('session tokens', () => {
       expect(await signer.verify(t)).toBeNull()
     storage.removeItem(TOKEN_SIGNING_KEY)
     expect(await signer.verify(token)).toBeNull()
+  })
+
+  it('check a token once per key: the same token again is not signed again, and a new key refuses it', async () => {
+    const storage = memoryStorage()
+    const signer = createTokenSigner(storage)
+    const token = await signer.issue({ sub: 'u1', role: 'admin' })
+    const verify = vi.spyOn(globalThis.crypto.subtle, 'verify')
+    try {
+      expect(await signer.verify(token)).toEqual({ sub: 'u1', role: 'admin' })
+      expect(await signer.verify(token)).toEqual({ sub: 'u1', role: 'admin' })
+      expect(verify).toHaveBeenCalledTimes(1)
+      storage.setItem(TOKEN_SIGNING_KEY, btoa(String.fromCharCode(...new Uint8Array(32).fill(7))))
+      expect(await signer.verify(token)).toBeNull()
+    } finally {
+      verify.mockRestore()
+    }
   })
 
   it('are stored under their key, and none removes it', () => {

@@ -31,6 +31,11 @@ export interface TokenSigner {
 export function createTokenSigner(storage: StorageLike): TokenSigner {
   // The imported key, kept while the stored key text stays the same.
   let cached: { text: string; key: CryptoKey } | null = null
+  // The last token found good, with the key text it was checked against: the
+  // same token under the same key checks the same, so it is not signed again
+  // (every operation checks the caller, and the web engine's cryptography
+  // answers on a later task, behind whatever the page is drawing).
+  let verified: { keyText: string; token: string; claims: Claims } | null = null
 
   async function keyFrom(text: string): Promise<CryptoKey | null> {
     if (cached && cached.text === text) return cached.key
@@ -62,6 +67,7 @@ export function createTokenSigner(storage: StorageLike): TokenSigner {
     async verify(token) {
       const stored = storage.getItem(TOKEN_SIGNING_KEY)
       if (stored === null || typeof token !== 'string') return null
+      if (verified && verified.keyText === stored && verified.token === token) return { ...verified.claims }
       const parts = token.split('.')
       if (parts.length !== 2) return null
       const sig = fromBase64Url(parts[1])
@@ -72,6 +78,7 @@ export function createTokenSigner(storage: StorageLike): TokenSigner {
         const raw = fromBase64Url(parts[0])
         const claims = raw && JSON.parse(fromUtf8(raw))
         if (!claims || typeof claims.sub !== 'string') return null
+        verified = { keyText: stored, token, claims: { sub: claims.sub, role: claims.role } }
         return { sub: claims.sub, role: claims.role }
       } catch {
         return null
