@@ -133,6 +133,6 @@ it('prints the time of each interaction in the real window and in Chromium at 10
     const doc = JSON.stringify(await interactionDoc(total, open))
     for (const p of programs) await runActions(p, doc, RUNS, false, recorder(total, p.name, 'timed'))
     for (const p of programs) await runActions(p, doc, PROFILE_RUNS, true, recorder(total, p.name, 'profiled'))
+    printTable()
   }
-  printTable()
 }, 3_600_000)

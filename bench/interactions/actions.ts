@@ -67,70 +67,95 @@ export async function runActions(p: Program, doc: string, runs: number, profiled
     record(action, await p.settle(ready))
   }
 
-  for (let i = 0; i < runs; i++) {
-    await measure('open', () => clickFound(p, card), READY.detail)
-    await measure('back', () => p.click('button[aria-label="Voltar"]'), READY.list)
+  // A section that fails is told and the next one goes on from a fresh start of its own.
+  const section = async (action: Action, body: () => Promise<void>) => {
+    try {
+      await body()
+    } catch (e) {
+      record(action, { error: String((e as Error).message ?? e).split('\n')[0] })
+    }
   }
-  for (let i = 0; i < runs; i++) {
-    await measure('completed', () => clickFound(p, sidebar('Concluídos')), READY.completed)
-    await clickFound(p, sidebar('Projetos'))
-    await waitInPage(p, READY.list)
-    await sleep(300)
-  }
+
+  await section('open', async () => {
+    for (let i = 0; i < runs; i++) {
+      await measure('open', () => clickFound(p, card), READY.detail)
+      await measure('back', () => p.click('button[aria-label="Voltar"]'), READY.list)
+    }
+  })
+  await section('completed', async () => {
+    for (let i = 0; i < runs; i++) {
+      await measure('completed', () => clickFound(p, sidebar('Concluídos')), READY.completed)
+      await clickFound(p, sidebar('Projetos'))
+      await waitInPage(p, READY.list)
+      await sleep(300)
+    }
+  })
 
   await clickFound(p, card)
   await waitInPage(p, READY.detail)
   await sleep(300)
-  const firstStatus = `document.querySelector('.step-list .step-item .status-select')`
-  for (let i = 0; i < runs; i++) {
-    const doing = await p.exec<boolean>(`return ${firstStatus}.classList.contains('status-doing')`)
-    await p.click('.step-list .step-item .status-select')
-    await waitInPage(p, `document.querySelector('.p-select-overlay [role="option"]')`)
-    await sleep(200)
-    const [label, value] = doing ? ['A fazer', 'todo'] : ['Em andamento', 'doing']
-    await measure(
-      'status',
-      () => clickFound(p, byText('.p-select-overlay [role="option"]', label)),
-      `${firstStatus}.classList.contains('status-${value}') && !document.querySelector('.p-select-overlay')`,
-    )
-  }
+  await section('status', async () => {
+    const firstStatus = `document.querySelector('.step-list .step-item .status-select')`
+    for (let i = 0; i < runs; i++) {
+      const doing = await p.exec<boolean>(`return ${firstStatus}.classList.contains('status-doing')`)
+      await p.click('.step-list .step-item .status-select')
+      await waitInPage(p, `document.querySelector('.p-select-overlay [role="option"]')`)
+      await sleep(200)
+      const [label, value] = doing ? ['A fazer', 'todo'] : ['Em andamento', 'doing']
+      await measure(
+        'status',
+        () => clickFound(p, byText('.p-select-overlay [role="option"]', label)),
+        `${firstStatus}.classList.contains('status-${value}') && !document.querySelector('.p-select-overlay')`,
+      )
+    }
+  })
+  await section('search', async () => {
+    const searchField = `document.querySelector('.step-list .search input')`
+    for (let i = 0; i < runs; i++) {
+      await p.exec(`${searchField}.focus()`)
+      await measure('search', () => p.keys('7'), `${searchField}.value === '7'`)
+      await p.keys('Backspace')
+      await waitInPage(p, `${searchField}.value === ''`)
+      await sleep(300)
+    }
+  })
 
-  const searchField = `document.querySelector('.step-list .search input')`
-  for (let i = 0; i < runs; i++) {
-    await p.exec(`${searchField}.focus()`)
-    await measure('search', () => p.keys('7'), `${searchField}.value === '7'`)
-    await p.keys('Backspace')
-    await waitInPage(p, `${searchField}.value === ''`)
+  await section('toKanban', async () => {
+    for (let i = 0; i < runs; i++) {
+      await measure('toKanban', () => clickFound(p, viewOption('Kanban')), READY.kanban)
+      await measure('toGantt', () => clickFound(p, viewOption('Gantt')), READY.gantt)
+      await measure('toList', () => clickFound(p, viewOption('Lista')), READY.listView)
+    }
+  })
+
+  await section('drop', async () => {
+    await clickFound(p, viewOption('Kanban'))
+    await waitInPage(p, READY.kanban)
     await sleep(300)
-  }
-
-  for (let i = 0; i < runs; i++) {
-    await measure('toKanban', () => clickFound(p, viewOption('Kanban')), READY.kanban)
-    await measure('toGantt', () => clickFound(p, viewOption('Gantt')), READY.gantt)
-    await measure('toList', () => clickFound(p, viewOption('Lista')), READY.listView)
-  }
-
-  await clickFound(p, viewOption('Kanban'))
-  await waitInPage(p, READY.kanban)
-  await sleep(300)
-  for (let i = 0; i < runs; i++) {
-    const id = await p.exec<string>(
-      `const c = document.querySelector('.column-body[data-status="todo"] .kanban-card'); c.focus(); return c.dataset.stepId`,
-    )
-    await p.keys('Space', 'ArrowRight')
-    await waitInPage(p, `document.querySelector('.kb-lifted')`)
-    await measure(
-      'drop',
-      () => p.keys('Space'),
-      `!document.querySelector('.kb-lifted') && document.querySelector('.column-body[data-status="doing"] [data-step-id="${id}"]') !== null`,
-    )
-  }
-
-  await clickFound(p, viewOption('Gantt'))
-  await waitInPage(p, READY.gantt)
-  await sleep(300)
-  for (let i = 0; i < runs; i++) {
-    await p.exec(`document.querySelector('.gantt .bar').focus()`)
-    await measure('gantt', () => p.keys('ArrowRight'), 'true')
-  }
+    for (let i = 0; i < runs; i++) {
+      const id = await p.exec<string>(
+        `const c = document.querySelector('.column-body[data-status="todo"] .kanban-card'); c.focus(); return c.dataset.stepId`,
+      )
+      await sleep(200)
+      await p.keys('Space')
+      await waitInPage(p, `document.querySelector('.kb-lifted')`, 10_000)
+      await p.keys('ArrowRight')
+      await waitInPage(p, `document.querySelector('.column-body[data-status="doing"] .kb-lifted')`, 10_000)
+      await sleep(200)
+      await measure(
+        'drop',
+        () => p.keys('Space'),
+        `!document.querySelector('.kb-lifted') && document.querySelector('.column-body[data-status="doing"] [data-step-id="${id}"]') !== null`,
+      )
+    }
+  })
+  await section('gantt', async () => {
+    await clickFound(p, viewOption('Gantt'))
+    await waitInPage(p, READY.gantt)
+    await sleep(300)
+    for (let i = 0; i < runs; i++) {
+      await p.exec(`document.querySelector('.gantt .bar').focus()`)
+      await measure('gantt', () => p.keys('ArrowRight'), 'true')
+    }
+  })
 }
