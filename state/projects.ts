@@ -11,6 +11,7 @@ import type {
   NewProjectInput,
   ProjectSummary,
   ProjectWithSteps,
+  Step,
   StepDraft,
   StepPatch,
   StepStatus,
@@ -95,15 +96,19 @@ export const useProjectsStore = defineStore('projects', () => {
   }
 
   // Step answers apply only while the same project is still open.
-  async function addStep(draft: StepDraft): Promise<void> {
+  /** Answers with the new step, or null when no project was open or it was closed meanwhile. */
+  async function addStep(draft: StepDraft): Promise<Step | null> {
+    let added: Step | null = null
     await whileOpen(
       current,
       (project) => dataService().addStep(project.id, draft),
       (project, step) => {
         appendStep(project.steps, step)
         recountCurrent()
+        added = step
       },
     )
+    return added
   }
 
   /**

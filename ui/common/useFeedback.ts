@@ -3,10 +3,20 @@
 // toast lives, severities or the confirmation's labels themselves.
 import { useToast } from 'primevue/usetoast'
 import { useConfirm } from 'primevue/useconfirm'
+import type { ToastMessageOptions } from 'primevue/toast'
 import { errorText } from '../../state/errorText'
 
 export const SUCCESS_LIFE = 2500
 export const FAILURE_LIFE = 5000
+export const NOTICE_LIFE = 4000
+/** How long a change can be taken back from its toast. */
+export const UNDO_LIFE = 6000
+
+/** A toast's one button (the toast area draws it under the text). */
+export interface ToastAction {
+  label: string
+  run: () => unknown
+}
 
 /** A name as delete questions show it: between straight double quotation marks. */
 export const quoted = (name: string) => `"${name}"`
@@ -18,6 +28,16 @@ export interface Feedback {
   failed(summary: string, failure: unknown): void
   /** A warning toast that stays until the user closes it. */
   warned(summary: string, detail: string): void
+  /** An information toast. */
+  noted(summary: string, detail?: string): void
+  /**
+   * An information toast naming a change, with a "Desfazer" button that runs
+   * `undo` and closes the toast. It replaces the previous such toast, whose
+   * change is no longer the latest.
+   */
+  offerUndo(summary: string, undo: () => unknown): void
+  /** Closes the toast of `offerUndo`, if it is still shown. */
+  withdrawUndo(): void
   /**
    * Runs an action; on success shows `success` (when given) and resolves true,
    * on failure shows `failure` with the message and resolves false.
@@ -27,9 +47,17 @@ export interface Feedback {
   confirmDelete(message: string, run: () => unknown): void
 }
 
+// The one toast offering an undo, page-wide.
+let undoOffer: ToastMessageOptions | null = null
+
 export function useFeedback(): Feedback {
   const toast = useToast()
   const confirm = useConfirm()
+
+  function withdrawUndo() {
+    if (undoOffer) toast.remove(undoOffer)
+    undoOffer = null
+  }
 
   const done = (summary: string) => toast.add({ severity: 'success', summary, life: SUCCESS_LIFE })
   const failed = (summary: string, failure: unknown) =>
@@ -39,6 +67,21 @@ export function useFeedback(): Feedback {
     done,
     failed,
     warned: (summary, detail) => toast.add({ severity: 'warn', summary, detail }),
+    noted: (summary, detail) => toast.add({ severity: 'info', summary, detail, life: NOTICE_LIFE }),
+    offerUndo(summary, undo) {
+      withdrawUndo()
+      const action: ToastAction = {
+        label: 'Desfazer',
+        run: () => {
+          if (undoOffer === offer) withdrawUndo()
+          return undo()
+        },
+      }
+      const offer = { severity: 'info', summary, life: UNDO_LIFE, action } as ToastMessageOptions
+      undoOffer = offer
+      toast.add(offer)
+    },
+    withdrawUndo,
     async attempt(action, texts) {
       try {
         await action()
@@ -56,6 +99,8 @@ export function useFeedback(): Feedback {
         icon: 'pi pi-exclamation-triangle',
         rejectProps: { label: 'Cancelar', severity: 'secondary', outlined: true },
         acceptProps: { label: 'Excluir', severity: 'danger' },
+        // Enter on a question just opened keeps what was about to be deleted.
+        defaultFocus: 'reject',
         accept: () => void run(),
       })
     },

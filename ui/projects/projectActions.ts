@@ -1,30 +1,59 @@
 // What the project panel's events do, shared by the screens that host it
 // (running and completed projects): one store call each, with its toast.
-// The step actions are provided to the step views under the panel.
-import type { Id, StepDraft, StepPatch, StepStatus } from '../../service/types'
+// The step actions are provided to the step views under the panel, and each
+// step change that succeeds can be undone.
+import type { Id, Step, StepDraft, StepPatch, StepStatus } from '../../service/types'
 import { useProjectsStore } from '../../state/projects'
 import { quoted, useFeedback } from '../common/useFeedback'
 import { provideStepActions, type StepActions } from './stepActions'
+import { addEntry, moveEntry, removeEntry, reorderEntry, updateEntry } from './stepHistory'
+import { useStepUndo } from './useStepUndo'
 
 /** `afterRemove` runs once a confirmed deletion has succeeded. */
 export function useProjectActions(afterRemove: () => unknown = () => undefined) {
   const store = useProjectsStore()
   const feedback = useFeedback()
+  const undo = useStepUndo()
 
-  const update = (id: Id, patch: StepPatch) =>
-    feedback.attempt(() => store.updateStep(id, patch), { failure: 'Falha ao atualizar etapa' })
-  const reorder = (ids: Id[]) => feedback.attempt(() => store.reorderSteps(ids), { failure: 'Falha ao reordenar' })
+  // The open project's steps as they are now, copied, to build the undo of a change.
+  const stepsNow = (): Step[] => (store.current?.steps ?? []).map((step) => ({ ...step }))
+  const stepNow = (steps: Step[], id: Id) => steps.find((step) => step.id === id)
+
   const steps: StepActions = {
-    update,
-    add: (draft: StepDraft) => feedback.attempt(() => store.addStep(draft), { failure: 'Falha ao adicionar etapa' }),
-    remove: (id: Id) => feedback.attempt(() => store.removeStep(id), { failure: 'Falha ao remover etapa' }),
-    reorder,
+    async update(id: Id, patch: StepPatch) {
+      const before = stepsNow()
+      const ok = await feedback.attempt(() => store.updateStep(id, patch), { failure: 'Falha ao atualizar etapa' })
+      const step = stepNow(before, id)
+      if (ok && step) undo.record(updateEntry(step, patch, before))
+    },
+    async add(draft: StepDraft) {
+      let added: Step | null = null
+      const ok = await feedback.attempt(async () => (added = await store.addStep(draft)), {
+        failure: 'Falha ao adicionar etapa',
+      })
+      if (ok && added) undo.record(addEntry(added, stepsNow()))
+    },
+    async remove(id: Id) {
+      const before = stepsNow()
+      const ok = await feedback.attempt(() => store.removeStep(id), { failure: 'Falha ao remover etapa' })
+      const step = stepNow(before, id)
+      if (ok && step) undo.record(removeEntry(step, before))
+    },
+    async reorder(ids: Id[]) {
+      const before = stepsNow()
+      const ok = await feedback.attempt(() => store.reorderSteps(ids), { failure: 'Falha ao reordenar' })
+      if (ok) undo.record(reorderEntry(ids, before))
+    },
     // Both start at once: the data service stores the status, then the order.
-    move: (id: Id, status: StepStatus, ids: Id[]) =>
-      Promise.all([
+    async move(id: Id, status: StepStatus, ids: Id[]) {
+      const before = stepsNow()
+      const done = await Promise.all([
         feedback.attempt(() => store.moveStep(id, status), { failure: 'Falha ao atualizar etapa' }),
-        reorder(ids),
-      ]),
+        feedback.attempt(() => store.reorderSteps(ids), { failure: 'Falha ao reordenar' }),
+      ])
+      const step = stepNow(before, id)
+      if (done.every(Boolean) && step) undo.record(moveEntry(step, status, ids, before))
+    },
   }
   provideStepActions(steps)
 

@@ -8,7 +8,7 @@ import PrimeVue from 'primevue/config'
 import ToastService from 'primevue/toastservice'
 import ConfirmationService from 'primevue/confirmationservice'
 import { defineComponent, h, type Component } from 'vue'
-import Toast from 'primevue/toast'
+import ToastArea from '../common/ToastArea.vue'
 import ConfirmDialog from 'primevue/confirmdialog'
 import { ptBR } from '../shell/locale'
 import { setDataService } from '../../service/shared'
@@ -107,7 +107,7 @@ export function attributesHolding(text: string): string[] {
  * the app shows it, so its toasts and delete questions can be read and answered.
  */
 export function mountScreen<C extends Component>(screen: C, pinia: Pinia = freshPinia()) {
-  const Host = defineComponent({ render: () => [h(screen), h(Toast), h(ConfirmDialog)] })
+  const Host = defineComponent({ render: () => [h(screen), h(ToastArea), h(ConfirmDialog)] })
   return mountWithToolkit(Host, {}, pinia)
 }
 
