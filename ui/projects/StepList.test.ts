@@ -125,4 +125,27 @@ describe('StepItem classes', () => {
     ).toEqual(classes)
     expect(w.find('.pi-calendar-times').exists()).toBe(classes.includes('missing-date'))
   })
+
+  it('tells the page beside the pager and shows the page of a step added meanwhile, with the focus on it', async () => {
+    const { w, titles } = mountList(pending7)
+    expect(w.get('.p-paginator-current').text()).toBe('Página 1 de 2')
+    ;(document.activeElement as HTMLElement | null)?.blur()
+    await w.setProps({ steps: [...pending7, step(7, 'todo', 'Nova')] })
+    await settle()
+    expect(w.get('.p-paginator-current').text()).toBe('Página 2 de 2')
+    expect(titles()).toEqual(['Etapa 6', 'Nova'])
+    expect((document.activeElement as HTMLInputElement).value).toBe('Nova')
+  })
+
+  it('gives the focus to the row that takes the place of a removed one', async () => {
+    const three = [step(0), step(1), step(2)]
+    const { w } = mountList(three)
+    ;(document.activeElement as HTMLElement | null)?.blur()
+    await w.setProps({ steps: [three[0], three[2]] })
+    await settle()
+    expect((document.activeElement as HTMLInputElement).value).toBe('Etapa 2')
+    await w.setProps({ steps: [] })
+    await settle()
+    expect(document.activeElement).toBe(w.get('.step-list').element)
+  })
 })

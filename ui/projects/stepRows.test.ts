@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { byPosition, firstRowAfter, pageRows, stepBlocks } from './stepRows'
+import { byPosition, firstRowAfter, pageRows, pageStartOf, rowAfterRemoval, stepBlocks } from './stepRows'
 
 const s = (title: string, position: number, status: 'todo' | 'doing' | 'done' = 'todo') => ({ title, position, status })
 
@@ -37,4 +37,22 @@ describe('step list rules', () => {
     ['past the end: back to the first page, not the last', 6, 6, 0],
     ['no rows left', 0, 0, 0],
   ])('first row when %s', (_, first, count, expected) => expect(firstRowAfter(first, count)).toBe(expected))
+})
+
+describe('where the list goes after a row comes or goes', () => {
+  it.each([
+    [0, 0],
+    [5, 0],
+    [6, 6],
+    [208, 204],
+  ])('row %i stands on the page starting at %i', (index, first) => expect(pageStartOf(index)).toBe(first))
+
+  it.each([
+    ['the row now in its place', ['a', 'b', 'c'], ['a', 'c'], 'b', 'c'],
+    ['the row now last, when the last one went', ['a', 'b', 'c'], ['a', 'b'], 'c', 'b'],
+    ['the first row, when the first one went', ['a', 'b'], ['b'], 'a', 'b'],
+    ['nothing, when the page is empty', ['a'], [], 'a', null],
+  ])('the focus goes to %s', (_, before, after, removed, expected) =>
+    expect(rowAfterRemoval(before, after, removed)).toBe(expected),
+  )
 })

@@ -48,3 +48,18 @@ export function pageRows<T>(rows: readonly T[], first: number): T[] {
 export function firstRowAfter(first: number, pendingCount: number): number {
   return first >= pendingCount ? 0 : first
 }
+
+/** The first row of the page that shows the row at `index`. */
+export function pageStartOf(index: number): number {
+  return Math.floor(index / STEP_PAGE_SIZE) * STEP_PAGE_SIZE
+}
+
+/**
+ * The row to take the focus once a row of the page went away: the one now
+ * in its place, else the one now last on the page; null when the page is empty.
+ */
+export function rowAfterRemoval<T>(before: readonly T[], after: readonly T[], removed: T): T | null {
+  const at = before.indexOf(removed)
+  if (after.length === 0) return null
+  return after[Math.min(Math.max(at, 0), after.length - 1)]
+}
