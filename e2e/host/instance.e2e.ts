@@ -1,6 +1,6 @@
 // One copy of the program per data folder: a second start hands over to the
 // first (through the session bus) or, without a bus, says why it does not
-// start. Two copies on the same data would overwrite each other's changes.
+// start; a start while the first is closing waits and opens its own window. Two copies on the same data would overwrite each other's changes.
 import { spawn, type ChildProcess } from 'node:child_process'
 import { readFileSync } from 'node:fs'
 import { join } from 'node:path'
@@ -56,6 +56,24 @@ afterEach(() => {
   for (const child of started.splice(0)) if (child.exitCode === null && child.signalCode === null) child.kill('SIGKILL')
 })
 
+/**
+ * Closes a running copy and starts again `delayMs` later: the new start must
+ * not hand over to the copy that is ending, but wait for it and open a window
+ * of its own.
+ */
+async function restartAfterClose(bus: string, delayMs: number) {
+  const first = start(env.profile, bus)
+  await waitForOutput(first, /load finished/)
+  first.child.kill('SIGTERM')
+  await sleep(delayMs)
+  const second = start(env.profile, bus)
+  expect(await first.exited).toBe(0)
+  await waitForOutput(second, /load finished/)
+  expect(second.child.exitCode).toBeNull()
+  expect(first.output()).not.toMatch(/started again: presenting the window/)
+  expect(await stop(second)).toBe(0)
+}
+
 describe('on a desktop session bus', () => {
   let bus = ''
   beforeAll(async () => {
@@ -97,6 +115,10 @@ describe('on a desktop session bus', () => {
     expect(survivor.child.exitCode).toBeNull()
     expect(await stop(survivor)).toBe(0)
   })
+
+  it.each([200, 1000])('a start %i ms after a close opens its own window once the closing copy ends', async (delay) => {
+    await restartAfterClose(bus, delay)
+  })
 })
 
 describe('without a session bus', () => {
@@ -128,5 +150,9 @@ describe('without a session bus', () => {
     await waitForOutput(again, /load finished/)
     expect(await stop(again)).toBe(0)
     expect(readFileSync(join(lockFolder, 'instance.lock'), 'utf8')).toBe('')
+  })
+
+  it('a start right after a close waits for the closing copy and opens its own window', async () => {
+    await restartAfterClose(noBus, 200)
   })
 })

@@ -79,7 +79,9 @@ class RevealTarget : public ::testing::Test {
     std::ofstream(home / "Documentos" / "relatório.pdf") << "x";
     fs::create_directories(base / "anabela");
     std::ofstream(base / "anabela" / "b.txt") << "x";
+#ifndef _WIN32
     fs::create_directory_symlink("/etc", home / "etc");
+#endif
   }
   void TearDown() override { std::filesystem::remove_all(base); }
   std::string at(const std::filesystem::path& p) { return p.string(); }
@@ -94,10 +96,13 @@ TEST_F(RevealTarget, OnlyExistingItemsInsideTheHomeFolder) {
   EXPECT_FALSE(reveal_target_allowed(at(home), home));
   EXPECT_FALSE(reveal_target_allowed(at(home / ".." / "anabela" / "b.txt"), home));
   EXPECT_FALSE(reveal_target_allowed(at(base / "anabela" / "b.txt"), home));
+#ifndef _WIN32
+  // A link out of the home folder leads out of it.
   EXPECT_FALSE(reveal_target_allowed(at(home / "etc"), home));
   EXPECT_FALSE(reveal_target_allowed(at(home / "etc" / "passwd"), home));
   EXPECT_FALSE(reveal_target_allowed("/", home));
   EXPECT_FALSE(reveal_target_allowed("/etc", home));
+#endif
   EXPECT_FALSE(reveal_target_allowed(at(home / "Documentos"), std::filesystem::path()));
 }
 

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,41 @@ void shut_down(std::unique_ptr<MainWindow> window) {
   g_debug("shutdown: %zu engine process(es) ended in %.3f s", helpers.size() - left, seconds_since(start));
 }
 
+// A start that finds the data folder held waits this long for the copy holding
+// it: one still starting appears on the session bus within a few seconds, one
+// that is closing lets the folder go once its writes are stored (well under
+// the close's own limits of 3 s for the storage and 5 s for the engine).
+constexpr int kHeldFolderWaitMs = 10000;
+constexpr int kHeldFolderPollMs = 50;
+
+// The data folder's lock, or nothing when the copy that holds it was asked to
+// show its window instead. A copy that is closing has left the bus, so a start
+// meanwhile waits for the folder and opens a window of its own with all the
+// closing copy stored; the user is never left without a window.
+std::optional<InstanceLock> lock_data_folder(const std::filesystem::path& folder, bool automation, int& status) {
+  Result<InstanceLock> first = InstanceLock::acquire(folder);
+  if (first) return std::move(*first);
+  std::string refusal = first.error();
+  // A session driven by WebDriver is its own instance and hands over nothing.
+  g_autoptr(GDBusConnection) bus = automation ? nullptr : session_bus();
+  for (int waited = 0; waited < kHeldFolderWaitMs; waited += kHeldFolderPollMs) {
+    if (bus && running_copy_on_bus(bus) && hand_over_to_running_copy(bus)) {
+      status = 0;
+      return std::nullopt;
+    }
+    g_usleep(kHeldFolderPollMs * 1000);
+    Result<InstanceLock> lock = InstanceLock::acquire(folder);
+    if (lock) {
+      g_debug("the data folder was let go after %.2f s: opening a window", (waited + kHeldFolderPollMs) / 1000.0);
+      return std::move(*lock);
+    }
+    refusal = lock.error();
+  }
+  std::fprintf(stderr, "obrivo: %s\n", refusal.c_str());
+  status = 1;
+  return std::nullopt;
+}
+
 }  // namespace
 
 int run_application(const AppBuilder& builder, const AppContext& ctx, const RunOptions& options) {
@@ -63,14 +99,9 @@ int run_application(const AppBuilder& builder, const AppContext& ctx, const RunO
   // One copy per data folder, whatever the session: a second copy on the same
   // data would overwrite the first one's changes.
   const std::filesystem::path folder = data_folder();
-  Result<InstanceLock> lock = InstanceLock::acquire(folder);
-  if (!lock) {
-    // A copy running on this desktop session shows its window instead. A
-    // session driven by WebDriver is its own instance and hands over nothing.
-    if (!options.automation && hand_over_to_running_copy()) return 0;
-    std::fprintf(stderr, "obrivo: %s\n", lock.error().c_str());
-    return 1;
-  }
+  int status = 0;
+  std::optional<InstanceLock> lock = lock_data_folder(folder, options.automation, status);
+  if (!lock) return status;
   timeline("data folder locked");
 
   auto window = std::make_unique<MainWindow>(builder, ctx, folder, options.automation);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "session_bus.hpp"
+
 namespace obrivo::gtk {
 
 namespace {
@@ -39,6 +41,7 @@ void Closing::request() {
   started_ = true;
   start_ = g_get_monotonic_time();
   gtk_widget_hide(GTK_WIDGET(window_));
+  leave_session_bus();
   timer_ = g_timeout_add(kRoundTripLimitMs, on_round_trip_timeout, this);
   webkit_web_view_call_async_javascript_function(view_, kStorageRoundTrip, -1, nullptr, kScriptWorld, nullptr,
                                                  round_trip_.get(), on_round_trip, this);

@@ -9,13 +9,6 @@ namespace obrivo::gtk {
 
 namespace {
 
-// The copy that holds the data folder takes its name on the session bus only
-// once its window is up, so a second start early in its life waits a while
-// for that name. It never takes the name itself: the copy that later starts
-// reach is always the one holding the data.
-constexpr int kHandOverWaitMs = 5000;
-constexpr int kHandOverPollMs = 50;
-
 bool bus_name_has_owner(GDBusConnection* bus, const char* name) {
   g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
       bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
@@ -37,21 +30,20 @@ GtkApplication* register_application(bool automation) {
   return app;
 }
 
-bool hand_over_to_running_copy() {
+GDBusConnection* session_bus() {
   g_autoptr(GError) error = nullptr;
-  g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-  if (!bus) {
-    g_debug("no session bus: %s", error->message);
-    return false;
-  }
-  const std::string app_id(kAppId);
-  for (int waited = 0; !bus_name_has_owner(bus, app_id.c_str()); waited += kHandOverPollMs) {
-    if (waited >= kHandOverWaitMs) return false;
-    g_usleep(kHandOverPollMs * 1000);
-  }
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  if (!bus) g_debug("no session bus: %s", error->message);
+  return bus;
+}
+
+bool running_copy_on_bus(GDBusConnection* bus) { return bus_name_has_owner(bus, std::string(kAppId).c_str()); }
+
+bool hand_over_to_running_copy(GDBusConnection* bus) {
+  g_autoptr(GError) error = nullptr;
   // Left to the process's end, which follows at once: finalising a registered
   // application that never ran only warns.
-  GtkApplication* app = gtk_application_new(app_id.c_str(), G_APPLICATION_IS_LAUNCHER);
+  GtkApplication* app = gtk_application_new(std::string(kAppId).c_str(), G_APPLICATION_IS_LAUNCHER);
   if (!g_application_register(G_APPLICATION(app), nullptr, &error)) {
     g_debug("cannot reach the running copy: %s", error->message);
     return false;
@@ -60,6 +52,19 @@ bool hand_over_to_running_copy() {
   g_application_activate(G_APPLICATION(app));
   g_dbus_connection_flush_sync(bus, nullptr, nullptr);
   return true;
+}
+
+void leave_session_bus() {
+  g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (!bus) return;
+  g_autoptr(GVariant) reply =
+      g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                  "ReleaseName", g_variant_new("(s)", std::string(kAppId).c_str()),
+                                  G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr);
+  guint32 outcome = 0;
+  if (reply) g_variant_get(reply, "(u)", &outcome);
+  // 1: released; 2: not known; 3: held by another copy (with other data).
+  g_debug("closing: left the session bus (%u)", outcome);
 }
 
 }  // namespace obrivo::gtk

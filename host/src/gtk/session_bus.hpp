@@ -13,8 +13,18 @@ namespace obrivo::gtk {
 // finalized outside g_application_run.
 GtkApplication* register_application(bool automation);
 
-// Asks the copy running on this desktop session to show its window, waiting a
-// while for it to appear on the bus; false when none answers in time.
-bool hand_over_to_running_copy();
+// The session bus, or null without one (the caller unrefs it).
+GDBusConnection* session_bus();
+
+// Whether a copy is on the bus under the application's name: one that holds
+// the data folder and is not closing.
+bool running_copy_on_bus(GDBusConnection* bus);
+
+// Asks the copy on the bus to show its window; false when it cannot be reached.
+bool hand_over_to_running_copy(GDBusConnection* bus);
+
+// Gives up the application's name once the window closes: a later start must
+// not hand over to a copy that is ending, but wait for it and open its own.
+void leave_session_bus();
 
 }  // namespace obrivo::gtk
