@@ -2,7 +2,9 @@ import { spawn, type ChildProcess } from 'node:child_process'
 import { existsSync } from 'node:fs'
 import { freePort } from '../freePort'
 
-// Serving the built page with `vite preview` on a free local port.
+// Serving the built page with `vite preview` on a free local port. Each
+// server has its own port, so several may run at once (tests beside a
+// benchmark): Vite's one-preview-per-project lock is bypassed.
 
 async function waitUntilServing(url: string, child: ChildProcess, timeoutMs: number): Promise<void> {
   const deadline = Date.now() + timeoutMs
@@ -29,7 +31,16 @@ export async function startPreview(root: string): Promise<PreviewServer> {
   const port = await freePort()
   const child = spawn(
     process.execPath,
-    ['node_modules/vite/bin/vite.js', 'preview', '--host', '127.0.0.1', '--port', String(port), '--strictPort'],
+    [
+      'node_modules/vite/bin/vite.js',
+      'preview',
+      '--host',
+      '127.0.0.1',
+      '--port',
+      String(port),
+      '--strictPort',
+      '--bypass-lock',
+    ],
     { cwd: root, stdio: ['ignore', 'ignore', 'inherit'] },
   )
   const url = `http://127.0.0.1:${port}`
