@@ -43,7 +43,7 @@ struct Case {
 
 class Messages : public ::testing::TestWithParam<Case> {};
 
-TEST_P(Messages, AreAnsweredAsSpecifiedForThePage) {
+TEST_P(Messages, GetExactlyTheExpectedOkFlagAndPayload) {
   FakeShell shell;
   Reply r = send(GetParam().message, shell);
   EXPECT_EQ(r.ok, GetParam().ok) << r.payload;
