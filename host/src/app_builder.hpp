@@ -1,5 +1,5 @@
-// What the start routine registers before the context is built: the opener
-// facility and the application's command handler.
+// What the start routine registers before the context is built: the
+// application's command handler. The opener facility is always there.
 #pragma once
 
 #include "commands.hpp"
@@ -7,13 +7,8 @@
 namespace obrivo {
 
 struct AppBuilder {
-  bool opener = false;
   AppCommandHandler commands = nullptr;
 
-  AppBuilder& with_opener() {
-    opener = true;
-    return *this;
-  }
   AppBuilder& with_command_handler(AppCommandHandler handler) {
     commands = handler;
     return *this;

@@ -32,7 +32,6 @@ int start(int argc, char** argv) {
   }
 
   obrivo::AppBuilder builder;
-  builder.with_opener();
   builder.with_command_handler(obrivo::handle_app_command);
 
   auto context = obrivo::build_context_on_thread();

@@ -69,7 +69,7 @@ void add_page_script(WebKitUserContentManager* manager, const std::string& sourc
   webkit_user_content_manager_add_script(manager, script);
 }
 
-void install_bridge(WebKitUserContentManager* manager, BridgeState* state, bool opener,
+void install_bridge(WebKitUserContentManager* manager, BridgeState* state,
                     const std::optional<std::string>& admin_password, SignalHandlers& handlers) {
   const std::string handler(kBridgeHandler);
   const std::string world(kBridgeWorld);
@@ -77,7 +77,7 @@ void install_bridge(WebKitUserContentManager* manager, BridgeState* state, bool 
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, handler.c_str(), world.c_str());
   add_page_script(manager, relay_script(state->origin), state->origin, world.c_str());
   add_page_script(manager, bridge_script(admin_password, state->origin), state->origin, nullptr);
-  if (opener) add_page_script(manager, link_click_script(), state->origin, nullptr);
+  add_page_script(manager, link_click_script(), state->origin, nullptr);
 }
 
 }  // namespace obrivo::gtk

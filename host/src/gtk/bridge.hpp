@@ -27,7 +27,7 @@ void add_page_script(WebKitUserContentManager* manager, const std::string& sourc
 
 // Adds the document-start scripts and the message handler to the manager;
 // the handler goes into the owner's list and the state must outlive it.
-void install_bridge(WebKitUserContentManager* manager, BridgeState* state, bool opener,
+void install_bridge(WebKitUserContentManager* manager, BridgeState* state,
                     const std::optional<std::string>& admin_password, SignalHandlers& handlers);
 
 }  // namespace obrivo::gtk
