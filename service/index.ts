@@ -12,6 +12,7 @@ function pageFacilities(rt: Runtime): PageFacilities {
     onChangedElsewhere: rt.onChangedElsewhere,
     storageUse: rt.storageUse,
     onStorageUse: rt.onStorageUse,
+    onAccessRefused: rt.onAccessRefused,
   }
 }
 

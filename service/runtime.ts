@@ -36,6 +36,8 @@ export interface Runtime {
   /** How much of the storage quota the document takes, once it has been read. */
   storageUse(): StorageUse | null
   onStorageUse(listener: (use: StorageUse) => void): () => void
+  /** Calls the listener with the message each time an access guard refuses the caller. */
+  onAccessRefused(listener: (message: string) => void): () => void
   /** A reading operation: never writes (apart from the load's own conversion). */
   read<T>(body: (tx: Tx) => T | Promise<T>): Promise<T>
   /** A changing operation: saves the document exactly once when the body succeeds. */
@@ -155,10 +157,22 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
     for (const listener of [...useListeners]) listener(use)
   }
 
+  // A refusal by a guard tells the page that the signed-in account is gone
+  // or has another role (changed by an administrator meanwhile).
+  const refusalListeners = new Set<(message: string) => void>()
+  const guarded = async (check: () => Promise<User>): Promise<User> => {
+    try {
+      return await check()
+    } catch (e) {
+      const message = e instanceof Error ? e.message : String(e)
+      for (const listener of [...refusalListeners]) listener(message)
+      throw e
+    }
+  }
   const txOf = (loaded: LoadedDb): Tx => ({
     db: loaded.db,
-    requireUser: () => requireUser(loaded.db, storage, signer),
-    requireAdmin: () => requireAdmin(loaded.db, storage, signer),
+    requireUser: () => guarded(() => requireUser(loaded.db, storage, signer)),
+    requireAdmin: () => guarded(() => requireAdmin(loaded.db, storage, signer)),
   })
 
   async function deliver<T>(result: T): Promise<T> {
@@ -182,6 +196,10 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
     onStorageUse(listener) {
       useListeners.add(listener)
       return () => void useListeners.delete(listener)
+    },
+    onAccessRefused(listener) {
+      refusalListeners.add(listener)
+      return () => void refusalListeners.delete(listener)
     },
     async read(body) {
       const result = await queue(async () => {

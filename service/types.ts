@@ -243,6 +243,14 @@ export interface PageFacilities {
   storageUse(): StorageUse | null
   /** Calls the listener each time that share changes; gives a function that stops listening. */
   onStorageUse(listener: (use: StorageUse) => void): () => void
+
+  // the signed-in account changed elsewhere
+  /**
+   * Calls the listener with the message ("Não autenticado", "Apenas
+   * administradores") each time an operation is refused for its caller;
+   * gives a function that stops listening.
+   */
+  onAccessRefused(listener: (message: string) => void): () => void
 }
 
 /** The data service: its operations (service/operations.ts) and the page facilities. */

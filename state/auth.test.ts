@@ -1,7 +1,9 @@
 import { createPinia, setActivePinia } from 'pinia'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { watch } from 'vue'
-import { useAuthStore } from './auth'
+import { ROLE_CHANGED, SESSION_ENDED, useAuthStore } from './auth'
+import { makeService } from '../service/testSupport'
+import type { DataService } from '../service/types'
 import { ADMIN_PASSWORD, TOKEN_KEY, freshStart, makeUser, signInAdmin, watchCalls, type Installed } from './testService'
 
 let env: Installed
@@ -129,5 +131,51 @@ describe('logout', () => {
     setActivePinia(createPinia())
     const next = useAuthStore()
     expect(next.token).toBeNull()
+  })
+})
+
+describe('an account changed by an administrator while signed in', () => {
+  /** Maria signed in on this page; the administrator works on the same data through a second service. */
+  async function mariaSignedIn(role: 'admin' | 'user') {
+    await signInAdmin(env.service)
+    const maria = await makeUser(env.service, { username: 'maria', role })
+    env.service.saveToken(null)
+    const auth = useAuthStore()
+    await auth.login({ username: 'maria', password: maria.password })
+    const admin = makeService({}, env.storage)
+    const adminToken = (await admin.service.login({ username: 'admin', password: ADMIN_PASSWORD })).token
+    /** Runs an administrator's operation with the administrator's token, then gives Maria's back. */
+    const asAdmin = async (op: (s: DataService) => Promise<unknown>) => {
+      const mine = env.service.loadToken()
+      env.service.saveToken(adminToken)
+      await op(admin.service)
+      env.service.saveToken(mine)
+    }
+    return { auth, maria: maria.user, asAdmin }
+  }
+
+  it('removed: the next refused operation returns to sign-in, saying why', async () => {
+    const { auth, maria, asAdmin } = await mariaSignedIn('user')
+    await asAdmin((s) => s.removeUser(maria.id))
+    await expect(env.service.listProjects()).rejects.toThrow('Não autenticado')
+    expect(auth.isAuthenticated).toBe(false)
+    expect(auth.error).toBe(SESSION_ENDED)
+    expect(env.storage.getItem(TOKEN_KEY)).toBeNull()
+  })
+
+  it('demoted: the next refused operation takes the new role and says so', async () => {
+    const { auth, maria, asAdmin } = await mariaSignedIn('admin')
+    expect(auth.isAdmin).toBe(true)
+    await asAdmin((s) => s.updateUserRole(maria.id, 'user'))
+    await expect(env.service.listUsers()).rejects.toThrow('Apenas administradores')
+    await vi.waitFor(() => expect(auth.isAdmin).toBe(false))
+    expect(auth.isAuthenticated).toBe(true)
+    expect(auth.notice).toBe(ROLE_CHANGED)
+  })
+
+  it('a refusal while nobody is signed in changes nothing', async () => {
+    const auth = useAuthStore()
+    await expect(env.service.listProjects()).rejects.toThrow('Não autenticado')
+    expect(auth.error).toBeNull()
   })
 })

@@ -6,6 +6,9 @@ import { dataService } from '../service/shared'
 import type { Credentials, PublicUser, SessionToken } from '../service/types'
 import { withLoading } from './loading'
 
+export const SESSION_ENDED = 'Sua conta foi removida ou alterada por um administrador. Entre novamente.'
+export const ROLE_CHANGED = 'Seu perfil foi alterado por um administrador; as telas agora mostram o que ele permite.'
+
 export const useAuthStore = defineStore('auth', () => {
   const user = ref<PublicUser | null>(null)
   const token = ref<SessionToken | null>(dataService().loadToken())
@@ -44,6 +47,30 @@ export const useAuthStore = defineStore('auth', () => {
     )
   }
 
+  // An account removed or demoted by an administrator while signed in: the
+  // data service refuses its operations. The page goes back to sign-in with
+  // a message, or takes the new role and says so.
+  const notice = ref<string | null>(null)
+  dataService().onAccessRefused((message) => {
+    if (!user.value || loading.value) return
+    if (message === 'Apenas administradores') void takeNewRole()
+    else {
+      logout()
+      error.value = SESSION_ENDED
+    }
+  })
+  async function takeNewRole(): Promise<void> {
+    try {
+      const current = await dataService().me()
+      if (user.value && current.id === user.value.id && current.role !== user.value.role) {
+        user.value = current
+        notice.value = ROLE_CHANGED
+      }
+    } catch {
+      // A refusal of `me` itself signs out (above).
+    }
+  }
+
   /** Forgets the session at once; the other stores keep their lists. */
   function logout(): void {
     user.value = null
@@ -58,6 +85,7 @@ export const useAuthStore = defineStore('auth', () => {
     error,
     isAuthenticated,
     isAdmin,
+    notice,
     bootstrap,
     login,
     logout,
