@@ -25,7 +25,7 @@ const SIZES = [
 ].filter((s) => !process.env.BENCH_SIZES || process.env.BENCH_SIZES.split(',').includes(String(s.total)))
 const RUNS = Number(process.env.BENCH_RUNS ?? 8)
 const PROFILE_RUNS = Number(process.env.BENCH_PROFILE_RUNS ?? 3)
-const PHASES = ['read', 'operation', 'save', 'store', 'render', 'layout', 'frame'] as const
+const PHASES = ['check', 'read', 'operation', 'save', 'store', 'render', 'layout', 'frame'] as const
 
 let server: PreviewServer
 let display: Display

@@ -4,6 +4,8 @@
 // benchmark reads and resets. Off, every hook is one test of a null.
 
 export interface PhaseTotals {
+  /** The cross-page save count read (or written) before (or after) the document, with any wait for its answer. */
+  check: number
   /** Reading the stored document and parsing it (a kept document skips the parse). */
   read: number
   /** An operation's own work on the loaded document. */
@@ -24,7 +26,7 @@ let totals: PhaseTotals | null = null
 let answeredAt: number | null = null
 
 export function startProfiling(): PhaseTotals {
-  totals ??= { read: 0, operation: 0, save: 0, store: 0, render: 0, layout: 0, frame: 0 }
+  totals ??= { check: 0, read: 0, operation: 0, save: 0, store: 0, render: 0, layout: 0, frame: 0 }
   return totals
 }
 

@@ -203,7 +203,7 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
     },
     async read(body) {
       const result = await queue(async () => {
-        await timed('read', () => checkVersion())
+        await timed('check', () => checkVersion())
         const loaded = await timed('read', () => docs.loadDb())
         noteUse()
         return timed('operation', () => body(txOf(loaded)))
@@ -213,7 +213,7 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
     async write(body) {
       const result = await queue(() =>
         exclusive(async () => {
-          const version = await timed('read', () => checkVersion())
+          const version = await timed('check', () => checkVersion())
           const loaded = await timed('read', () => docs.loadDb())
           try {
             const r = await timed('operation', () => body(txOf(loaded)))
@@ -221,7 +221,7 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
             noteUse()
             if (version !== null && guard) {
               seenVersion = version + 1
-              await timed('save', () => guard.setVersion(version + 1))
+              await timed('check', () => guard.setVersion(version + 1))
             }
             return r
           } catch (e) {
