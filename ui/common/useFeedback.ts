@@ -45,6 +45,8 @@ export interface Feedback {
   attempt(action: () => Promise<unknown>, texts: { success?: string; failure: string }): Promise<boolean>
   /** Asks "Confirmar exclusão" with the message; `run` only on "Excluir". */
   confirmDelete(message: string, run: () => unknown): void
+  /** Asks before typed work is thrown away; `run` only on "Descartar". */
+  confirmDiscard(message: string, run: () => unknown): void
 }
 
 // The one toast offering an undo, page-wide.
@@ -100,6 +102,17 @@ export function useFeedback(): Feedback {
         rejectProps: { label: 'Cancelar', severity: 'secondary', outlined: true },
         acceptProps: { label: 'Excluir', severity: 'danger' },
         // Enter on a question just opened keeps what was about to be deleted.
+        defaultFocus: 'reject',
+        accept: () => void run(),
+      })
+    },
+    confirmDiscard(message, run) {
+      confirm.require({
+        header: 'Descartar alterações?',
+        message,
+        icon: 'pi pi-exclamation-triangle',
+        rejectProps: { label: 'Continuar editando', severity: 'secondary', outlined: true },
+        acceptProps: { label: 'Descartar', severity: 'danger' },
         defaultFocus: 'reject',
         accept: () => void run(),
       })

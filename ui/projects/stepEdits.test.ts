@@ -1,5 +1,13 @@
 import { describe, expect, it } from 'vitest'
-import { dateLimits, datePatch, descriptionPatch, statusPatch, titlePatch, weightPatch } from './stepEdits'
+import {
+  dateLimits,
+  datePatch,
+  descriptionPatch,
+  statusPatch,
+  titlePatch,
+  typedDateProblem,
+  weightPatch,
+} from './stepEdits'
 
 const step = {
   title: 'Briefing',
@@ -50,5 +58,22 @@ describe('one-field patches of a step edit', () => {
   it('limits each picker by the other planned date', () => {
     expect(dateLimits(step)).toEqual({ maxStart: new Date(2024, 2, 20), minEnd: new Date(2024, 2, 10) })
     expect(dateLimits({ start_date: null, end_date: null })).toEqual({ maxStart: null, minEnd: null })
+  })
+})
+
+describe('typedDateProblem', () => {
+  const end = new Date(2024, 2, 20)
+  const start = new Date(2024, 2, 10)
+  it.each([
+    ['an empty field', '', {}, null],
+    ['a date in range', '15/03/2024', { max: end }, null],
+    ['the limit itself', '20/03/2024', { max: end }, null],
+    ['letters', 'amanhã', {}, 'Data inválida: use dia/mês/ano, como 05/03/2024.'],
+    ['a day that does not exist', '31/02/2024', {}, 'Data inválida: use dia/mês/ano, como 05/03/2024.'],
+    ['a two-digit year', '05/03/24', {}, 'Data inválida: use dia/mês/ano, como 05/03/2024.'],
+    ['a start after the end', '21/03/2024', { max: end }, 'O início não pode ser depois do fim (20/03/2024).'],
+    ['an end before the start', '09/03/2024', { min: start }, 'O fim não pode ser antes do início (10/03/2024).'],
+  ])('%s', (_, text, limits, problem) => {
+    expect(typedDateProblem(text, limits)).toBe(problem)
   })
 })

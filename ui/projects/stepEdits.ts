@@ -41,3 +41,25 @@ export function datePatch(
 export function dateLimits(step: Pick<Step, DateField>): { maxStart: Date | null; minEnd: Date | null } {
   return { maxStart: parseIsoDate(step.end_date), minEnd: parseIsoDate(step.start_date) }
 }
+
+const TYPED_DATE = /^\s*(\d{1,2})\/(\d{1,2})\/(\d{4})\s*$/
+
+const shownDate = (d: Date) =>
+  `${String(d.getDate()).padStart(2, '0')}/${String(d.getMonth() + 1).padStart(2, '0')}/${d.getFullYear()}`
+
+/**
+ * Why a date typed into a picker cannot be taken, or null when it can (an
+ * empty field sends nothing and is no fault). `limits` are the picker's:
+ * the planned end bounds a start, the planned start bounds an end.
+ */
+export function typedDateProblem(text: string, limits: { min?: Date | null; max?: Date | null }): string | null {
+  if (text.trim() === '') return null
+  const parts = TYPED_DATE.exec(text)
+  const [day, month, year] = parts ? parts.slice(1).map(Number) : [0, 0, 0]
+  const date = new Date(year, month - 1, day)
+  if (!parts || date.getDate() !== day || date.getMonth() !== month - 1)
+    return 'Data inválida: use dia/mês/ano, como 05/03/2024.'
+  if (limits.max && date > limits.max) return `O início não pode ser depois do fim (${shownDate(limits.max)}).`
+  if (limits.min && date < limits.min) return `O fim não pode ser antes do início (${shownDate(limits.min)}).`
+  return null
+}

@@ -17,6 +17,7 @@ export function useStepFields(step: () => Step, send: (id: Id, patch: StepPatch)
     (d) => (description.value = d ?? ''),
   )
 
+  // Escape puts the stored text back, so leaving the field then finds nothing to send.
   function leaveTitle() {
     const patch = titlePatch(title.value, step())
     if (patch) send(step().id, patch)
@@ -29,7 +30,23 @@ export function useStepFields(step: () => Step, send: (id: Id, patch: StepPatch)
     else description.value = step().description ?? ''
   }
 
-  return { title, description, leaveTitle, leaveDescription }
+  function cancelTitle(event: KeyboardEvent) {
+    title.value = step().title
+    leaveWithoutSaving(event)
+  }
+
+  function cancelDescription(event: KeyboardEvent) {
+    description.value = step().description ?? ''
+    leaveWithoutSaving(event)
+  }
+
+  return { title, description, leaveTitle, leaveDescription, cancelTitle, cancelDescription }
+}
+
+/** Escape in a field: it is left, and the Escape goes no further (a dialog around it stays open). */
+function leaveWithoutSaving(event: KeyboardEvent) {
+  event.stopPropagation()
+  ;(event.target as HTMLElement | null)?.blur()
 }
 
 /** Enter in a one-line field only takes the focus away, which saves it. */

@@ -14,3 +14,10 @@ export const totalPoints = (steps: readonly { weight: number }[]) => steps.reduc
 /** A copy sorted by position; equal positions keep their order. */
 export const byPosition = <T extends { position: number }>(steps: readonly T[]) =>
   [...steps].sort((a, b) => a.position - b.position)
+
+/** What closing a dialog with typed draft steps asks, or null when there are none. */
+export function draftsQuestion(count: number): string | null {
+  if (count === 0) return null
+  const steps = count === 1 ? '1 etapa digitada' : `${count} etapas digitadas`
+  return `Fechar e descartar ${steps}?`
+}
