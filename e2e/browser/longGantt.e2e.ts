@@ -40,8 +40,9 @@ describe('a long project in the Gantt chart', () => {
       await page.waitForTimeout(100)
       expect(await page.locator('.gantt .bar').count()).toBeGreaterThan(10)
       const months = await page.locator('.month-label').allTextContents()
-      expect(months).toContain('dezembro de 2025')
-      expect(months).toContain('janeiro de 2026')
+      expect(new Set(months.map((m) => m.split(' de ')[1])).size).toBeGreaterThanOrEqual(2)
+      const december = months.findIndex((m) => m.startsWith('dezembro de '))
+      expect(months[december + 1]).toBe(`janeiro de ${Number(months[december].slice(-4)) + 1}`)
       expect((await labels()).cut).toBe(0)
     },
   )
