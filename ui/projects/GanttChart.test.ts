@@ -180,7 +180,7 @@ describe('GanttChart', () => {
   })
 
   it('Enter on a bar brings the editor with the focus in its first field; Escape takes the focus back', async () => {
-    const { bar, key } = mountChart([step({}), step({ id: 's2', title: 'Paredes' })])
+    const { bar, key, sent } = mountChart([step({}), step({ id: 's2', title: 'Paredes' })])
     bar('s2').focus()
     await key(bar('s2'), 'Enter')
     const box = document.querySelector<HTMLElement>('.editor-box')!
@@ -188,8 +188,12 @@ describe('GanttChart', () => {
     expect((document.activeElement as HTMLElement).closest('.status-select')).not.toBeNull()
     const title = box.querySelector<HTMLInputElement>('input[placeholder="Título da etapa"]')!
     title.focus()
+    title.value = 'Paredes e teto'
+    title.dispatchEvent(new Event('input'))
     await key(title, 'Escape')
     expect(document.activeElement).toBe(bar('s2'))
+    // The field's own Escape put the stored title back: leaving it sent nothing.
+    expect(sent()).toEqual([])
     expect(document.querySelector('.editor-box')).not.toBeNull()
   })
 
