@@ -52,8 +52,10 @@ const layers = [
   },
   {
     name: 'lint',
-    needs: () => ['eslint.config.js', '.clang-format'],
-    // ESLint and Prettier over the page, its tests and tools; clang-format over the host.
+    needs: () => ['eslint.config.js', '.clang-format', '.clang-tidy', 'build/compile_commands.json'],
+    // ESLint and Prettier over the page, its tests and tools; clang-format and
+    // clang-tidy (.clang-tidy) over the host, the latter over the files the
+    // host build compiles.
     run() {
       const host = readdirSync('host', { recursive: true })
         .filter((f) => /\.(cpp|hpp)$/.test(f))
@@ -62,6 +64,14 @@ const layers = [
         run('npx', ['eslint', '--max-warnings', '0', '.']),
         run('npx', ['prettier', '--check', '--log-level', 'warn', '.']),
         run('clang-format', ['--dry-run', '--Werror', ...host]),
+        run('run-clang-tidy', [
+          '-p',
+          'build',
+          '-quiet',
+          // The build's GCC-only warning options.
+          '-extra-arg=-Wno-unknown-warning-option',
+          `^${process.cwd()}/host/`,
+        ]),
       ]
       const passed = results.filter(Boolean).length
       return { passed, failed: results.length - passed }

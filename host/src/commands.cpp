@@ -59,8 +59,8 @@ Reply run_shell_operation(std::string_view op, const Value& args, Shell& shell) 
 }  // namespace
 
 std::string Reply::to_json() const {
-  if (ok) return "{\"ok\":true,\"value\":" + payload + "}";
-  return "{\"ok\":false,\"error\":" + json::quote(payload) + "}";
+  if (ok) return R"({"ok":true,"value":)" + payload + "}";
+  return R"({"ok":false,"error":)" + json::quote(payload) + "}";
 }
 
 std::optional<Reply> handle_app_command(std::string_view command, const Value& args) {

@@ -118,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                       std::pair<std::string, std::string>{"senha çã", "\"senha çã\""}));
 
 TEST(Quote, RoundTripsThroughTheParser) {
-  for (std::string s : {std::string("x\"y"), std::string("\x01\x1f"), std::string("ação 😀"), std::string("a\\u0041")}) {
+  for (const std::string& s :
+       {std::string("x\"y"), std::string("\x01\x1f"), std::string("ação 😀"), std::string("a\\u0041")}) {
     auto v = parse(quote(s));
     ASSERT_TRUE(v);
     EXPECT_EQ(v->as_string(), s);

@@ -73,7 +73,7 @@ std::optional<InstanceLock> lock_data_folder(const std::filesystem::path& folder
       status = 0;
       return std::nullopt;
     }
-    g_usleep(kHeldFolderPollMs * 1000);
+    g_usleep(static_cast<gulong>(kHeldFolderPollMs) * 1000);
     Result<InstanceLock> lock = InstanceLock::acquire(folder);
     if (lock) {
       g_debug("the data folder was let go after %.2f s: opening a window", (waited + kHeldFolderPollMs) / 1000.0);

@@ -58,7 +58,8 @@ void Closing::finish(const char* how) {
 
 void Closing::on_round_trip(GObject* view, GAsyncResult* result, gpointer self) {
   g_autoptr(GError) error = nullptr;
-  g_autoptr(JSCValue) value =
+  // The answer is held only so that it is freed.
+  [[maybe_unused]] g_autoptr(JSCValue) value =
       webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
   if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
   if (error) g_debug("close: storage round trip failed: %s", error->message);

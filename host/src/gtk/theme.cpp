@@ -1,5 +1,7 @@
 #include "theme.hpp"
 
+#include <utility>
+
 #include "../page_scripts.hpp"
 #include "bridge.hpp"
 
@@ -26,8 +28,8 @@ Theme expected_theme(std::optional<Theme> stored) {
 }  // namespace
 
 ThemeWatch::ThemeWatch(WebKitUserContentManager* manager, GtkWidget* window, WebKitWebView* view,
-                       const std::filesystem::path& data_folder, const std::string& origin, SignalHandlers& handlers)
-    : window_(window), view_(view), data_folder_(data_folder), hint_(read_theme_hint(data_folder_)) {
+                       std::filesystem::path data_folder, const std::string& origin, SignalHandlers& handlers)
+    : window_(window), view_(view), data_folder_(std::move(data_folder)), hint_(read_theme_hint(data_folder_)) {
   painted_ = expected_theme(hint_);
   gtk_style_context_add_provider(gtk_widget_get_style_context(window_), GTK_STYLE_PROVIDER(css_.get()),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
