@@ -44,6 +44,42 @@ export function nextWarning(lastWarned: number, share: number): { warn: boolean;
   return { warn: level > lastWarned, level }
 }
 
+/** The program's keys other than the document's: session, theme, kept copies. */
+export const KEY_PREFIX = 'quadrilo:'
+
+/**
+ * Bytes the program's other keys take (all but `except`), by prefix: the kept
+ * copies of unreadable data (`copies`) and everything else.
+ */
+export function otherKeysBytes(
+  storage: { length?: number; key?(i: number): string | null; getItem(k: string): string | null },
+  except: string,
+  copyPrefix: string,
+): { all: number; copies: number } {
+  let all = 0
+  let copies = 0
+  const n = typeof storage.length === 'number' && typeof storage.key === 'function' ? storage.length : 0
+  for (let i = 0; i < n; i++) {
+    const key = storage.key!(i)
+    if (key === null || key === except || !key.startsWith(KEY_PREFIX)) continue
+    const bytes = storedBytes(key, storage.getItem(key) ?? '')
+    all += bytes
+    if (key.startsWith(copyPrefix)) copies += bytes
+  }
+  return { all, copies }
+}
+
+/** A save that did not fit while copies of unreadable data take part of the room. */
+export function noRoomForCopies(copiesShare: number): string {
+  const percent = Math.max(1, Math.round(copiesShare * 100))
+  return (
+    `Não foi possível salvar: o espaço do Obrivo neste computador acabou, e ${percent}% dele está ocupado ` +
+    'por cópias de dados ilegíveis guardadas em recuperações anteriores (chaves "quadrilo:mock:v4:unreadable:…"). ' +
+    'Nada foi alterado. Excluir projetos não libera esse espaço: remova essas cópias do armazenamento ' +
+    'do Obrivo (depois de guardá-las em outro lugar, se precisar delas) e tente de novo.'
+  )
+}
+
 export const NEARLY_FULL_SUMMARY = 'Armazenamento quase cheio'
 
 export function nearlyFullDetail(share: number): string {

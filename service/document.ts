@@ -6,7 +6,7 @@
 // The last text read or written is kept with the document parsed from it. A
 // load reads the stored text afresh and reuses that document only when the
 // text is the same, so an outside change of storage is always seen.
-import { isQuotaError, NO_ROOM, storedBytes } from './capacity'
+import { isQuotaError, NO_ROOM, noRoomForCopies, otherKeysBytes, QUOTA_BYTES, storedBytes } from './capacity'
 import { serializeDb } from './serialize'
 import { repairClient, repairProject, repairTemplate, repairUser } from './storedFields'
 import type { MockDb, StorageLike, User } from './types'
@@ -175,7 +175,10 @@ export function createDocumentStore(deps: DocumentDeps): DocumentStore {
       try {
         storage.setItem(DOC_KEY, text)
       } catch (e) {
-        throw isQuotaError(e) ? new Error(NO_ROOM, { cause: e }) : e
+        if (!isQuotaError(e)) throw e
+        // Kept copies may be what fills the room: deleting projects would not help then.
+        const { copies } = otherKeysBytes(storage, DOC_KEY, UNREADABLE_PREFIX)
+        throw new Error(copies > 0 ? noRoomForCopies(copies / QUOTA_BYTES) : NO_ROOM, { cause: e })
       }
     }
     kept = { text, db: loaded.db }

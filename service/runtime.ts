@@ -1,7 +1,7 @@
 // What every operation runs on: the serial queue around load → guard → check →
 // change → save, the delivery delay after it, and the guards.
-import { storageUse, type StorageUse } from './capacity'
-import { createDocumentStore, DOC_KEY, type LoadedDb } from './document'
+import { otherKeysBytes, storageUse, type StorageUse } from './capacity'
+import { createDocumentStore, DOC_KEY, UNREADABLE_PREFIX, type LoadedDb } from './document'
 import { browserCrossPageGuard } from './crossPage'
 import { fail } from './errors'
 import { requireAdmin, requireUser } from './guards'
@@ -147,12 +147,19 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
   }
   const exclusive = <T>(body: () => Promise<T>): Promise<T> => (guard ? guard.exclusive(body) : body())
 
-  // The document's share of the storage quota, told to listeners when it changes.
+  // The share of the storage quota that everything this program stores takes
+  // (the document, kept copies of unreadable data, session and theme), told
+  // to listeners when it changes. The other keys are measured at the first
+  // read and at each save; the document at every read.
   let use: StorageUse | null = null
+  let otherBytes: number | null = null
   const useListeners = new Set<(use: StorageUse) => void>()
-  const noteUse = () => {
-    const bytes = docs.bytes()
-    if (bytes === null || bytes === use?.bytes) return
+  const noteUse = (saved: boolean) => {
+    const docBytes = docs.bytes()
+    if (docBytes === null) return
+    if (saved || otherBytes === null) otherBytes = otherKeysBytes(storage, DOC_KEY, UNREADABLE_PREFIX).all
+    const bytes = docBytes + otherBytes
+    if (bytes === use?.bytes) return
     use = storageUse(bytes)
     for (const listener of [...useListeners]) listener(use)
   }
@@ -205,7 +212,7 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
       const result = await queue(async () => {
         await timed('check', () => checkVersion())
         const loaded = await timed('read', () => docs.loadDb())
-        noteUse()
+        noteUse(false)
         return timed('operation', () => body(txOf(loaded)))
       })
       return deliver(result)
@@ -218,7 +225,7 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
           try {
             const r = await timed('operation', () => body(txOf(loaded)))
             timed('save', () => docs.saveDb(loaded))
-            noteUse()
+            noteUse(true)
             if (version !== null && guard) {
               seenVersion = version + 1
               await timed('check', () => guard.setVersion(version + 1))

@@ -44,6 +44,10 @@ export function memoryStorage(initial: Record<string, string> = {}, quota = Infi
       data.set(key, text)
     },
     removeItem: (key) => void data.delete(key),
+    get length() {
+      return data.size
+    },
+    key: (index) => [...data.keys()][index] ?? null,
   }
   return s
 }

@@ -199,6 +199,9 @@ export interface StorageLike {
   getItem(key: string): string | null
   setItem(key: string, value: string): void
   removeItem(key: string): void
+  /** How many keys are stored, and the key at an index (Web Storage); where missing, only known keys count. */
+  readonly length?: number
+  key?(index: number): string | null
 }
 
 /** What tells this page that another page of the same origin wrote to storage. */
