@@ -6,13 +6,23 @@
 
 #include "app_builder.hpp"
 #include "context.hpp"
-#include "gtk/app.hpp"
 #include "identity.hpp"
+
+#ifdef _WIN32
+#include "win/app.hpp"
+namespace backend = obrivo::win;
+#else
+#include "gtk/app.hpp"
+namespace backend = obrivo::gtk;
+#endif
 
 namespace {
 
 int start(int argc, char** argv) {
-  obrivo::gtk::RunOptions options;
+#ifdef _WIN32
+  backend::attach_parent_console();
+#endif
+  backend::RunOptions options;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--version") {
@@ -41,10 +51,15 @@ int start(int argc, char** argv) {
   }
 
   try {
-    return obrivo::gtk::run_application(builder, *context, options);
+    return backend::run_application(builder, *context, options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "obrivo: error while running the application: %s\n", e.what());
+#ifdef _WIN32
+    // The status of an abort on Linux, without the runtime's crash dialog.
+    std::_Exit(134);
+#else
     std::abort();
+#endif
   }
   return 0;
 }

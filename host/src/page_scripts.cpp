@@ -11,7 +11,20 @@ std::string origin_guard(std::string_view origin) {
   return "  if (location.protocol + '//' + location.host !== " + json::quote(origin) + ") return;\n";
 }
 
+// An expression that posts the text in the variable named text to handler.
+std::string post_to(std::string_view handler, WebEngine engine) {
+  if (engine == WebEngine::WebKit)
+    return "window.webkit.messageHandlers." + std::string(handler) + ".postMessage(text)";
+  return "window.chrome.webview.postMessage(" + json::quote(std::string(handler) + "\n") + " + text)";
+}
+
 }  // namespace
+
+std::optional<PostedMessage> parse_posted_message(std::string_view message) {
+  const std::size_t cut = message.find('\n');
+  if (cut == std::string_view::npos || cut == 0) return std::nullopt;
+  return PostedMessage{message.substr(0, cut), message.substr(cut + 1)};
+}
 
 std::string bridge_script(const std::optional<std::string>& admin_password, std::string_view origin) {
   std::string script = "(() => {\n" + origin_guard(origin);
@@ -72,8 +85,29 @@ std::string bridge_script(const std::optional<std::string>& admin_password, std:
   return script;
 }
 
-std::string relay_script(std::string_view origin) {
+std::string relay_script(std::string_view origin, WebEngine engine) {
   std::string script = "(() => {\n" + origin_guard(origin);
+  if (engine == WebEngine::WebView2) {
+    script += "  const answer = (detail) => document.dispatchEvent(new CustomEvent('";
+    script += kReplyEvent;
+    script += R"JS(', { detail }));
+  window.chrome.webview.addEventListener('message', (event) => {
+    if (typeof event.data === 'string') answer(event.data);
+  });
+  document.addEventListener(')JS";
+    script += kRequestEvent;
+    script += R"JS(', (event) => {
+    if (typeof event.detail !== 'string' || event.detail.indexOf('\n') < 0) return;
+    event.preventDefault();
+    const text = event.detail;
+    )JS";
+    script += post_to(kBridgeHandler, engine);
+    script += R"JS(;
+  });
+})();
+)JS";
+    return script;
+  }
   script += "  const handler = window.webkit.messageHandlers.";
   script += kBridgeHandler;
   script += R"JS(;
@@ -99,13 +133,11 @@ std::string relay_script(std::string_view origin) {
   return script;
 }
 
-std::string theme_watch_script(std::string_view origin, std::string_view key) {
+std::string theme_watch_script(std::string_view origin, std::string_view key, WebEngine engine) {
   std::string script = "(() => {\n" + origin_guard(origin);
   script += "  const key = " + json::quote(key) + ";\n";
-  script += "  const handler = window.webkit.messageHandlers.";
-  script += kThemeHandler;
-  script += R"JS(;
-  const root = document.documentElement;
+  script += "  const post = (text) => " + post_to(kThemeHandler, engine) + ";\n";
+  script += R"JS(  const root = document.documentElement;
   let last = '';
   const report = () => {
     let stored = null;
@@ -115,7 +147,7 @@ std::string theme_watch_script(std::string_view origin, std::string_view key) {
     const text = (stored === 'light' || stored === 'dark' ? stored : '-') + ' ' + (root.classList.contains('dark') ? 'dark' : 'light');
     if (text === last) return;
     last = text;
-    handler.postMessage(text);
+    post(text);
   };
   new MutationObserver(report).observe(root, { attributes: true, attributeFilter: ['class'] });
   // The page applies its theme as its script starts, before this event.

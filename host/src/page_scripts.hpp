@@ -28,16 +28,29 @@ inline constexpr std::string_view kReplyEvent = "obrivo:reply";
 // only on a document of the page's origin.
 std::string bridge_script(const std::optional<std::string>& admin_password, std::string_view origin);
 
+// How the host's scripts reach the host. WebKitGTK: script message handlers,
+// each in a script world of its own. WebView2, which has no isolated worlds:
+// chrome.webview.postMessage with "<handler>\n<text>", and for the bridge
+// "<handler>\n<id>\n<message>", answered by a web message "<id>\n<reply>".
+enum class WebEngine { WebKit, WebView2 };
+
 // For the bridge's world: hands the page's requests to the message handler and
 // its replies back; only on a document of the page's origin.
-std::string relay_script(std::string_view origin);
+std::string relay_script(std::string_view origin, WebEngine engine = WebEngine::WebKit);
+
+// A message the WebView2 scripts posted: the handler's name and its text.
+struct PostedMessage {
+  std::string_view handler;
+  std::string_view text;
+};
+std::optional<PostedMessage> parse_posted_message(std::string_view message);
 
 // For the theme watch's world: reports the page's stored theme choice (under
 // key in local storage; "-" when none) and the theme shown (the class "dark"
 // on the root element) to the theme handler as "<stored> <shown>", once the
 // page's script has run and whenever the root element's class changes; only
 // on a document of the page's origin.
-std::string theme_watch_script(std::string_view origin, std::string_view key);
+std::string theme_watch_script(std::string_view origin, std::string_view key, WebEngine engine = WebEngine::WebKit);
 
 // Hands clicks on links meant for a new window (target "_blank", or Ctrl or
 // Shift held) with a web, mail or telephone address to the opener.

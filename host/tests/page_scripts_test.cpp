@@ -25,10 +25,41 @@ TEST(BridgeScript, CarriesNoPasswordWhenNoneIsSet) {
 
 TEST(BridgeScripts, StopFirstOnAnyOtherOrigin) {
   for (const std::string& s :
-       {bridge_script("x", kOrigin), relay_script(kOrigin), theme_watch_script(kOrigin, "quadrilo:theme")}) {
+       {bridge_script("x", kOrigin), relay_script(kOrigin), theme_watch_script(kOrigin, "quadrilo:theme"),
+        relay_script(kOrigin, WebEngine::WebView2),
+        theme_watch_script(kOrigin, "quadrilo:theme", WebEngine::WebView2)}) {
     auto guard = s.find("if (location.protocol + '//' + location.host !== \"obrivo://localhost\") return;");
     ASSERT_NE(guard, std::string::npos) << s;
-    EXPECT_LT(guard, s.find("messageHandlers") == std::string::npos ? s.find("__OBRIVO__") : s.find("messageHandlers"));
+    for (const char* channel : {"messageHandlers", "chrome.webview", "__OBRIVO__"})
+      EXPECT_LT(guard, s.find(channel)) << channel << " in " << s;
+  }
+}
+
+TEST(WebView2Scripts, PostToTheirHandlerByName) {
+  EXPECT_NE(relay_script(kOrigin, WebEngine::WebView2).find(R"(window.chrome.webview.postMessage("obrivo\n" + text))"),
+            std::string::npos);
+  EXPECT_NE(theme_watch_script(kOrigin, "k", WebEngine::WebView2)
+                .find(R"(window.chrome.webview.postMessage("obrivoTheme\n" + text))"),
+            std::string::npos);
+  EXPECT_EQ(relay_script(kOrigin, WebEngine::WebView2).find("messageHandlers"), std::string::npos);
+}
+
+TEST(PostedMessage, SplitsTheHandlerFromItsText) {
+  struct Case {
+    std::string message;
+    bool valid;
+    std::string handler;
+    std::string text;
+  };
+  for (const auto& [message, valid, handler, text] :
+       {Case{"obrivo\n7\n{\"command\":\"app:name\"}", true, "obrivo", "7\n{\"command\":\"app:name\"}"},
+        Case{"obrivoTheme\n- dark", true, "obrivoTheme", "- dark"}, Case{"obrivo\n", true, "obrivo", ""},
+        Case{"obrivo", false, "", ""}, Case{"\nobrivo", false, "", ""}, Case{"", false, "", ""}}) {
+    auto posted = parse_posted_message(message);
+    ASSERT_EQ(posted.has_value(), valid) << message;
+    if (!posted) continue;
+    EXPECT_EQ(posted->handler, handler);
+    EXPECT_EQ(posted->text, text);
   }
 }
 

@@ -3,6 +3,7 @@
 # build-windows/obrivo.exe with WebView2Loader.dll beside it, the installer,
 # and the core's tests, which CTest runs under wine64.
 enable_language(C)
+enable_language(RC)
 
 # The Linux build folder, whose generated resource table (from dist/) is reused.
 set(OBRIVO_HOST_BUILD "${CMAKE_CURRENT_SOURCE_DIR}/../build" CACHE PATH "The Linux build folder")
@@ -57,3 +58,28 @@ target_compile_options(obrivo_tests PRIVATE ${OBRIVO_WARNINGS})
 enable_testing()
 # One wine process for the whole suite: a process per test costs a second each.
 add_test(NAME core_under_wine COMMAND obrivo_tests --gtest_output=xml:${CMAKE_BINARY_DIR}/core-tests.xml)
+
+# The program: PE32+ of the graphical subsystem, linked statically so that it
+# imports only Windows system DLLs, with WebView2Loader.dll beside it.
+set(WEBVIEW2_SDK_VERSION "")
+file(READ windows/webview2-sdk.csproj WEBVIEW2_PROJECT)
+string(REGEX MATCH "Include=\"Microsoft.Web.WebView2\" Version=\"([^\"]+)\"" _ "${WEBVIEW2_PROJECT}")
+set(WEBVIEW2_SDK "${OBRIVO_WINDOWS_DEPS}/nuget/microsoft.web.webview2/${CMAKE_MATCH_1}/build/native")
+if(NOT EXISTS "${WEBVIEW2_SDK}/include/WebView2.h")
+  message(FATAL_ERROR "the WebView2 SDK ${CMAKE_MATCH_1} is missing: run scripts/setup-windows")
+endif()
+# WebView2.h includes EventToken.h, which MinGW-w64 ships as eventtoken.h.
+file(WRITE "${GEN}/sdk-shims/EventToken.h" "#include <eventtoken.h>\n")
+set(OBRIVO_RC "${GEN}/windows/obrivo.rc")
+set_source_files_properties("${OBRIVO_RC}" PROPERTIES OBJECT_DEPENDS "${GEN}/windows/obrivo.manifest;${OBRIVO_ICON_FILE}")
+add_executable(obrivo WIN32
+  src/main.cpp src/win/app.cpp src/win/main_window.cpp src/win/hand_over.cpp src/win/window.cpp src/win/scheme.cpp
+  src/win/bridge.cpp src/win/opener.cpp src/win/closing.cpp src/win/theme.cpp src/win/loader.cpp src/win/com.cpp
+  src/win/text.cpp "${OBRIVO_RC}")
+target_include_directories(obrivo SYSTEM PRIVATE "${WEBVIEW2_SDK}/include" "${GEN}/sdk-shims")
+target_link_libraries(obrivo PRIVATE obrivo_core ole32 oleaut32 shell32 shlwapi user32 gdi32 dwmapi uuid)
+target_compile_options(obrivo PRIVATE ${OBRIVO_WARNINGS})
+target_link_options(obrivo PRIVATE $<$<CONFIG:Release>:-s>)
+set_target_properties(obrivo PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+add_custom_command(TARGET obrivo POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${WEBVIEW2_SDK}/x64/WebView2Loader.dll" "${CMAKE_BINARY_DIR}/")

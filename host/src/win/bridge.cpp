@@ -1,0 +1,84 @@
+#include "bridge.hpp"
+
+#include <cstdio>
+
+#include "../page_origin.hpp"
+#include "../page_scripts.hpp"
+#include "../window_theme.hpp"
+#include "opener.hpp"
+#include "text.hpp"
+#include "window.hpp"
+
+namespace obrivo::win {
+
+namespace {
+
+class WinShell final : public Shell {
+ public:
+  explicit WinShell(const BridgeState& state) : state_(state) {}
+
+  std::string window_title() override {
+    std::wstring title(static_cast<std::size_t>(GetWindowTextLengthW(state_.window)) + 1, L'\0');
+    title.resize(static_cast<std::size_t>(GetWindowTextW(state_.window, title.data(), static_cast<int>(title.size()))));
+    return narrow(title);
+  }
+  std::pair<int, int> inner_size() override { return logical_client_size(state_.window); }
+  Result<> open_url(const std::string& url) override { return open_with_system(url); }
+  Result<> reveal_item(const std::string& path) override { return reveal_in_file_manager(path); }
+
+ private:
+  const BridgeState& state_;
+};
+
+void add_script(ICoreWebView2* view, const std::string& source) {
+  const std::wstring wide = widen(source);
+  view->AddScriptToExecuteOnDocumentCreated(wide.c_str(), nullptr);
+}
+
+// "<id>\n<message>" -> "<id>\n<reply>"
+std::wstring answer(std::string_view request, const BridgeState& state) {
+  const std::size_t cut = request.find('\n');
+  if (cut == std::string_view::npos) return {};
+  WinShell shell(state);
+  Reply reply = handle_message(std::string(request.substr(cut + 1)), *state.allow, shell, state.app);
+  return widen(std::string(request.substr(0, cut + 1)) + reply.to_json());
+}
+
+}  // namespace
+
+void install_bridge(ICoreWebView2* view, BridgeState* state, const std::optional<std::string>& admin_password,
+                    EventTokens& tokens) {
+  add_script(view, relay_script(state->origin, WebEngine::WebView2));
+  add_script(view, bridge_script(admin_password, state->origin));
+  add_script(view, theme_watch_script(state->origin, kThemeKey, WebEngine::WebView2));
+  add_script(view, link_click_script());
+
+  auto handler =
+      Handler<ICoreWebView2WebMessageReceivedEventHandler, ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs*>::
+          make(IID_ICoreWebView2WebMessageReceivedEventHandler,
+               [state](ICoreWebView2* sender, ICoreWebView2WebMessageReceivedEventArgs* args) -> HRESULT {
+                 // Messages from frames arrive on the frames' own events; the
+                 // source is checked too, should one arrive as the address changes.
+                 CoString source;
+                 args->get_Source(source.put());
+                 if (origin_of(narrow(source.view())) != state->origin) return S_OK;
+                 CoString text;
+                 if (FAILED(args->TryGetWebMessageAsString(text.put()))) return S_OK;
+                 const std::string message = narrow(text.view());
+                 auto posted = parse_posted_message(message);
+                 if (!posted) return S_OK;
+                 if (posted->handler == kBridgeHandler) {
+                   const std::wstring reply = answer(posted->text, *state);
+                   if (!reply.empty()) sender->PostWebMessageAsString(reply.c_str());
+                 } else if (posted->handler == kThemeHandler && state->theme_report) {
+                   state->theme_report(posted->text);
+                 }
+                 return S_OK;
+               });
+  EventRegistrationToken token{};
+  view->add_WebMessageReceived(handler.Get(), &token);
+  ComPtr<ICoreWebView2> keep(view);
+  tokens.add([keep, token] { keep->remove_WebMessageReceived(token); });
+}
+
+}  // namespace obrivo::win
