@@ -5,7 +5,8 @@ SHELL := /bin/bash
 BUILD_DIR := build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all setup page host build run run-headless dev test bench package manual-pictures clean fuzz windows
+.PHONY: all setup page host build run run-headless dev test bench package manual-pictures clean fuzz windows \
+	windows-installer
 
 all: build
 
@@ -24,14 +25,18 @@ host: page
 build: page host
 
 # The Windows x64 build, cross-compiled with MinGW-w64 from the same page and
-# resource table: build-windows/obrivo.exe and the core's tests (CTest runs
-# them under wine64 in build-windows/wineprefix).
+# resource table: build-windows/obrivo.exe with WebView2Loader.dll beside it,
+# and the core's tests (CTest runs them under wine64 in build-windows/wineprefix).
 WINDOWS_DIR := build-windows
 windows: host
 	@scripts/setup-windows
 	cmake -S host -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/host/windows/toolchain-mingw64.cmake \
 	  -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build $(WINDOWS_DIR) -j$$(nproc)
+
+# build-windows/obrivo-<version>-x64-setup.exe (NSIS): a per-user install.
+windows-installer: windows
+	cmake --build $(WINDOWS_DIR) --target installer
 
 run: build
 	@scripts/run
@@ -42,7 +47,7 @@ run-headless: build
 dev: setup
 	@scripts/dev
 
-test: build package
+test: build package windows-installer
 	@node scripts/test-all.mjs
 
 # The data service's model-based test at length: 10 000 random sequences of

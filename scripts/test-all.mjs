@@ -111,6 +111,31 @@ const layers = [
       `build/${readdirSync('build').find((f) => /^obrivo_.*_amd64\.deb$/.test(f)) ?? 'obrivo_<version>_amd64.deb'}`,
     ],
   },
+  {
+    // The Windows build (make windows-installer): the core's GoogleTest suite
+    // under wine64, then the program, its PE files and its installer.
+    name: 'windows',
+    needs: () => ['e2e/windows/vitest.config.ts', 'build-windows/obrivo_tests.exe', 'build-windows/obrivo.exe'],
+    run() {
+      // Relative: wine reads an absolute Linux path as one on the current drive.
+      const out = `${reports}/windows-core.xml`
+      rmSync(out, { force: true })
+      const ok = run('build-windows/wine-run', [
+        'build-windows/obrivo_tests.exe',
+        '--gtest_brief=1',
+        `--gtest_output=xml:${out}`,
+      ])
+      let core = { passed: 0, failed: 1 }
+      if (existsSync(out)) {
+        const xml = readFileSync(out, 'utf8')
+        const tests = Number(/<testsuites[^>]*\btests="(\d+)"/.exec(xml)?.[1] ?? 0)
+        const failures = Number(/<testsuites[^>]*\bfailures="(\d+)"/.exec(xml)?.[1] ?? 0)
+        core = { passed: tests - failures, failed: failures + (ok || failures ? 0 : 1) }
+      }
+      const rest = vitestLayer('windows', 'e2e/windows/vitest.config.ts').run()
+      return { passed: core.passed + rest.passed, failed: core.failed + rest.failed }
+    },
+  },
 ]
 
 let passed = 0

@@ -45,7 +45,6 @@ set_source_files_properties("${TABLE}/resource_data.cpp" "${TABLE}/window_icon.c
 
 # The core's tests, run under wine64 in the build folder's own prefix.
 set(OBRIVO_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix")
-set(OBRIVO_WINE_USER "João")
 configure_file(windows/wine-run.in "${CMAKE_BINARY_DIR}/wine-run" @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE
                OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_BINARY_DIR}/wine-run")
@@ -83,3 +82,16 @@ target_link_options(obrivo PRIVATE $<$<CONFIG:Release>:-s>)
 set_target_properties(obrivo PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
 add_custom_command(TARGET obrivo POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${WEBVIEW2_SDK}/x64/WebView2Loader.dll" "${CMAKE_BINARY_DIR}/")
+
+# The installer (make windows-installer): NSIS, with its 64-bit stub.
+find_program(MAKENSIS makensis REQUIRED)
+set(OBRIVO_INSTALLER "${CMAKE_BINARY_DIR}/obrivo-${PROJECT_VERSION}-x64-setup.exe")
+set(OBRIVO_EXE "${CMAKE_BINARY_DIR}/obrivo.exe")
+set(OBRIVO_LOADER "${CMAKE_BINARY_DIR}/WebView2Loader.dll")
+configure_file(windows/installer.nsi.in "${GEN}/windows/installer.nsi" @ONLY)
+add_custom_command(
+  OUTPUT "${OBRIVO_INSTALLER}"
+  COMMAND ${MAKENSIS} -V2 "${GEN}/windows/installer.nsi"
+  DEPENDS obrivo "${GEN}/windows/installer.nsi" "${OBRIVO_ICON_FILE}"
+  COMMENT "Building the installer")
+add_custom_target(installer DEPENDS "${OBRIVO_INSTALLER}")
