@@ -35,13 +35,10 @@ target_link_libraries(brotlienc PUBLIC brotlidec)
 target_compile_options(brotlienc PRIVATE -w)
 
 # The core, with the Windows twin of the instance lock.
-add_library(obrivo_core STATIC ${OBRIVO_CORE_SOURCES} src/instance_lock_windows.cpp "${TABLE}/resource_data.cpp"
-                               "${TABLE}/window_icon.cpp")
-target_include_directories(obrivo_core PUBLIC src "${GEN}" PRIVATE "${TABLE}")
-target_link_libraries(obrivo_core PUBLIC brotlidec)
+set(OBRIVO_TABLE "${TABLE}")
+include(core.cmake)
 target_compile_options(obrivo_core PRIVATE ${OBRIVO_WARNINGS})
 target_compile_definitions(obrivo_core PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
-set_source_files_properties("${TABLE}/resource_data.cpp" "${TABLE}/window_icon.cpp" PROPERTIES COMPILE_OPTIONS "-w")
 
 # The core's tests, run under wine64 in the build folder's own prefix.
 set(OBRIVO_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix")
