@@ -7,7 +7,7 @@ import type { Id } from '../../service/types'
 import { useProjectsStore } from '../../state/projects'
 import { useFeedback } from '../common/useFeedback'
 import { createStepHistory, type HistoryEntry, type RunCall } from './stepHistory'
-import { undoKey } from './undoKeys'
+import { trackTyping, undoKey } from './undoKeys'
 
 export function useStepUndo() {
   const store = useProjectsStore()
@@ -66,7 +66,10 @@ export function useStepUndo() {
     event.preventDefault()
     void replay(side)
   }
-  onMounted(() => window.addEventListener('keydown', onKeydown))
+  onMounted(() => {
+    trackTyping()
+    window.addEventListener('keydown', onKeydown)
+  })
   onBeforeUnmount(() => {
     window.removeEventListener('keydown', onKeydown)
     feedback.withdrawUndo()
