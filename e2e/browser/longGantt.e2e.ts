@@ -103,7 +103,8 @@ describe('a long project in the Gantt chart', () => {
     expect(inView).toBe(true)
     await page.keyboard.press('Tab')
     await page.keyboard.press('Escape')
-    expect(await page.evaluate(() => document.activeElement?.getAttribute('data-step-id'))).toBe(id)
+    // The editor hands the focus back once the field has finished with the key.
+    await expect.poll(() => page.evaluate(() => document.activeElement?.getAttribute('data-step-id'))).toBe(id)
   })
 
   it('keeps the document exactly the window height', async () => {
