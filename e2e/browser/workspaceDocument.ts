@@ -9,7 +9,8 @@ export const SITE = 'Site institucional da Padaria Pão Dourado'
 export const LONG_NAME =
   'Reformulação completa da identidade visual, do portal de atendimento e dos materiais impressos da rede de lojas'
 
-const day = (offset: number) => {
+/** The calendar date `offset` days from today. */
+export const day = (offset: number) => {
   const d = new Date()
   d.setDate(d.getDate() + offset)
   return toIsoDate(d)

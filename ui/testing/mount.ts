@@ -9,7 +9,7 @@ import ToastService from 'primevue/toastservice'
 import ConfirmationService from 'primevue/confirmationservice'
 import { defineComponent, h, type Component } from 'vue'
 import ToastArea from '../common/ToastArea.vue'
-import ConfirmDialog from 'primevue/confirmdialog'
+import ConfirmArea from '../common/ConfirmArea.vue'
 import { ptBR } from '../shell/locale'
 import { setDataService } from '../../service/shared'
 import { ADMIN_PASSWORD, makeService, signInAdmin } from '../../service/testSupport'
@@ -107,7 +107,7 @@ export function attributesHolding(text: string): string[] {
  * the app shows it, so its toasts and delete questions can be read and answered.
  */
 export function mountScreen<C extends Component>(screen: C, pinia: Pinia = freshPinia()) {
-  const Host = defineComponent({ render: () => [h(screen), h(ToastArea), h(ConfirmDialog)] })
+  const Host = defineComponent({ render: () => [h(screen), h(ToastArea), h(ConfirmArea)] })
   return mountWithToolkit(Host, {}, pinia)
 }
 
