@@ -139,6 +139,12 @@ describe('the delete question', () => {
         expect(box.y + box.height).toBeLessThanOrEqual(height)
       }
       expect((await dialog().boundingBox())!.width).toBeLessThanOrEqual(Math.min(width, 600))
+      // The message scrolls from its first line: none of it above the reach of the scroll.
+      const [messageTop, contentTop] = await dialog().evaluate((el) => [
+        el.querySelector('.p-confirmdialog-message')!.getBoundingClientRect().top,
+        el.querySelector('.p-dialog-content')!.getBoundingClientRect().top,
+      ])
+      expect(messageTop).toBeGreaterThanOrEqual(contentTop)
       await dialog().getByRole('button', { name: 'Cancelar' }).click()
       await dialog().waitFor({ state: 'detached' })
     },

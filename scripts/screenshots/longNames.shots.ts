@@ -3,7 +3,7 @@ import { inject, test } from 'vitest'
 import type { Page } from 'playwright-core'
 import { openSession } from '../../e2e/browser/browser'
 import { seedDocument, signIn, signOut, THEME_KEY } from '../../e2e/browser/pageActions'
-import { LONG, longNamesDocument, TURNED, USER_PASSWORD } from '../../e2e/browser/longNamesDocument'
+import { HUGE, LONG, longNamesDocument, TURNED, USER_PASSWORD } from '../../e2e/browser/longNamesDocument'
 
 // Every screen with names, titles and descriptions that are one long word,
 // and names holding a right-to-left override.
@@ -60,6 +60,12 @@ test.each([
     await page.getByRole('button', { name: 'Excluir projeto' }).click()
     await page.waitForTimeout(300)
     await shot('confirm-turned')
+    await page.getByRole('button', { name: 'Cancelar' }).click()
+    await page.getByRole('button', { name: 'Voltar' }).click()
+    await page.locator('.project-card', { hasText: HUGE.slice(0, 20) }).click()
+    await page.getByRole('button', { name: 'Excluir projeto' }).click()
+    await page.waitForTimeout(300)
+    await shot('confirm-huge')
     await page.getByRole('button', { name: 'Cancelar' }).click()
     await page.getByRole('button', { name: 'Voltar' }).click()
     await page.getByRole('button', { name: 'Novo projeto' }).click()
