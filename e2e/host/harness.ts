@@ -100,6 +100,9 @@ export interface App {
   output(): string
   // Closes the window as a user would and resolves the process's exit status.
   close(): Promise<number>
+  // The process's exit status, once it has ended however it ended (waiting
+  // up to timeoutMs, 20 s unless told).
+  exited(timeoutMs?: number): Promise<number>
   // Ends the session; kills the program if it still runs.
   quit(): Promise<void>
 }
@@ -169,12 +172,17 @@ export async function launchApp({ display, profile, env = {}, binary = executabl
     throw e
   }
 
-  const exitStatus = () =>
-    waitFor('the program to exit', () => (existsSync(statusFile) ? Number(readFileSync(statusFile, 'utf8')) : undefined))
+  const exitStatus = (timeoutMs?: number) =>
+    waitFor(
+      'the program to exit',
+      () => (existsSync(statusFile) ? Number(readFileSync(statusFile, 'utf8')) : undefined),
+      timeoutMs,
+    )
 
   return {
     driver,
     output: () => (existsSync(logFile) ? readFileSync(logFile, 'utf8') : ''),
+    exited: (timeoutMs) => exitStatus(timeoutMs),
     async close() {
       await driver.close()
       const status = await exitStatus()

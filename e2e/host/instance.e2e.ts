@@ -2,7 +2,7 @@
 // first (through the session bus) or, without a bus, says why it does not
 // start; a start while the first is closing waits and opens its own window. Two copies on the same data would overwrite each other's changes.
 import { spawn, type ChildProcess } from 'node:child_process'
-import { readFileSync } from 'node:fs'
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { afterEach, beforeAll, describe, expect, it } from 'vitest'
 import { createProfile, executable, useTestEnvironment, type Profile } from './harness'
@@ -155,4 +155,21 @@ describe('without a session bus', () => {
   it('a start right after a close waits for the closing copy and opens its own window', async () => {
     await restartAfterClose(noBus, 200)
   })
+
+  it('a start waits for a closing copy longer than for a running one, and clears its mark', async () => {
+    // A copy storing a long burst of writes holds the folder well past the
+    // ten seconds a running copy is given: here a lock holder that marks
+    // itself closing and lets go after 13 s.
+    const lockFolder = join(env.profile.dataHome, 'com.lunavec.quadrilo')
+    mkdirSync(lockFolder, { recursive: true })
+    writeFileSync(join(lockFolder, 'instance.closing'), 'closing\n')
+    const holder = spawn('setpriv', ['--pdeathsig', 'KILL', '--', 'flock', join(lockFolder, 'instance.lock'), 'sleep', '13'])
+    started.push(holder)
+    await sleep(500)
+    const next = start(env.profile, noBus)
+    await waitForOutput(next, /load finished/, 40_000)
+    expect(holder.exitCode).toBe(0)
+    expect(existsSync(join(lockFolder, 'instance.closing'))).toBe(false)
+    expect(await stop(next)).toBe(0)
+  }, 60_000)
 })

@@ -39,4 +39,15 @@ inline constexpr const char* kLockFileName = "instance.lock";
 // The refusal when another copy holds the folder's lock.
 std::string already_running_message(const std::filesystem::path& folder);
 
+// A copy whose window has closed keeps the lock while the web engine stores
+// its last writes, which after a burst on a busy machine can take a long
+// while. It says so with a mark beside the lock, so that a start meanwhile
+// knows to wait for it rather than take it for a copy that goes on running.
+// The copy that takes the lock next clears the mark; a mark without a holder
+// (the closing copy was killed) means nothing.
+inline constexpr const char* kClosingMarkName = "instance.closing";
+void mark_closing(const std::filesystem::path& folder);
+bool closing_marked(const std::filesystem::path& folder);
+void clear_closing_mark(const std::filesystem::path& folder);
+
 }  // namespace obrivo

@@ -157,6 +157,31 @@ std::string theme_watch_script(std::string_view origin, std::string_view key, We
   return script;
 }
 
+std::string storage_guard_script(std::string_view origin) {
+  std::string script = "(() => {\n" + origin_guard(origin);
+  script += "  const closingEvent = " + json::quote(kClosingEvent) + ";\n";
+  script += R"JS(  let closing = false;
+  document.addEventListener(closingEvent, () => {
+    closing = true;
+  });
+  const storage = Storage.prototype;
+  for (const name of ['setItem', 'removeItem', 'clear']) {
+    const change = storage[name];
+    Object.defineProperty(storage, name, {
+      value: function (...args) {
+        if (closing) throw new DOMException('the program is closing: storage takes no more changes', 'InvalidStateError');
+        return change.apply(this, args);
+      },
+      writable: true,
+      enumerable: true,
+      configurable: true,
+    });
+  }
+})();
+)JS";
+  return script;
+}
+
 std::string link_click_script() {
   return R"JS((() => {
   const schemes = ['http:', 'https:', 'mailto:', 'tel:'];

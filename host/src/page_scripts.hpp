@@ -22,6 +22,10 @@ inline constexpr std::string_view kThemeWorld = "obrivo-theme";
 inline constexpr std::string_view kRequestEvent = "obrivo:request";
 inline constexpr std::string_view kReplyEvent = "obrivo:reply";
 
+// The document event the host dispatches as the window closes. From then on
+// the page's local storage takes no more changes (see storage_guard_script).
+inline constexpr std::string_view kClosingEvent = "obrivo:closing";
+
 // For the page's own world: defines window.__OBRIVO__.invoke(command, args =
 // {}) -> Promise, and window.__OBRIVO__.adminPassword when a password is given
 // (deletable: the page takes it once and removes it);
@@ -51,6 +55,13 @@ std::optional<PostedMessage> parse_posted_message(std::string_view message);
 // page's script has run and whenever the root element's class changes; only
 // on a document of the page's origin.
 std::string theme_watch_script(std::string_view origin, std::string_view key, WebEngine engine = WebEngine::WebKit);
+
+// For the page's own world: once the closing event has come, every change to
+// local storage (setItem, removeItem, clear) throws an "InvalidStateError"
+// instead of being made. A change the page saw succeed was made before the
+// close began, so the close waits for it to be stored; none is made after.
+// Only on a document of the page's origin.
+std::string storage_guard_script(std::string_view origin);
 
 // Hands clicks on links meant for a new window (target "_blank", or Ctrl or
 // Shift held) with a web, mail or telephone address to the opener.

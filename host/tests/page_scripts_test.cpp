@@ -26,11 +26,11 @@ TEST(BridgeScript, CarriesNoPasswordWhenNoneIsSet) {
 TEST(BridgeScripts, StopFirstOnAnyOtherOrigin) {
   for (const std::string& s :
        {bridge_script("x", kOrigin), relay_script(kOrigin), theme_watch_script(kOrigin, "quadrilo:theme"),
-        relay_script(kOrigin, WebEngine::WebView2),
-        theme_watch_script(kOrigin, "quadrilo:theme", WebEngine::WebView2)}) {
+        relay_script(kOrigin, WebEngine::WebView2), theme_watch_script(kOrigin, "quadrilo:theme", WebEngine::WebView2),
+        storage_guard_script(kOrigin)}) {
     auto guard = s.find("if (location.protocol + '//' + location.host !== \"obrivo://localhost\") return;");
     ASSERT_NE(guard, std::string::npos) << s;
-    for (const char* channel : {"messageHandlers", "chrome.webview", "__OBRIVO__"})
+    for (const char* channel : {"messageHandlers", "chrome.webview", "__OBRIVO__", "Storage.prototype"})
       EXPECT_LT(guard, s.find(channel)) << channel << " in " << s;
   }
 }

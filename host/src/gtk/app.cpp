@@ -20,10 +20,6 @@ namespace obrivo::gtk {
 
 namespace {
 
-// How long the end of the program waits for the engine to store what the page
-// wrote; it takes well under a second.
-constexpr std::chrono::seconds kShutdownLimit{5};
-
 double seconds_since(gint64 start) { return static_cast<double>(g_get_monotonic_time() - start) / 1e6; }
 
 std::filesystem::path data_folder() {
@@ -38,24 +34,29 @@ gboolean on_terminate_signal(gpointer window) {
 }
 
 // Takes the engine down once the window has closed (see ~MainWindow) and
-// waits for its processes. Ending this process first would take the network
-// process down with it and lose writes the page was told had succeeded.
+// waits for its processes: idle, they end in well under a second; after a
+// burst of writes on a busy machine, the network process may need seconds to
+// store them, and is waited for as long as it keeps working. Ending this
+// process first would take the network process down with it and lose writes
+// the page was told had succeeded.
 void shut_down(std::unique_ptr<MainWindow> window) {
   const gint64 start = g_get_monotonic_time();
   std::vector<pid_t> helpers = web_helper_processes();
   window.reset();
-  std::size_t left = wait_for_processes(helpers, kShutdownLimit);
+  std::size_t left = wait_for_processes(helpers);
   if (left)
-    std::fprintf(stderr, "obrivo: %zu web engine process(es) still running after %.1f s; ending anyway\n", left,
+    std::fprintf(stderr, "obrivo: %zu web engine process(es) still running after %.1f s (hung); ending anyway\n", left,
                  seconds_since(start));
   g_debug("shutdown: %zu engine process(es) ended in %.3f s", helpers.size() - left, seconds_since(start));
 }
 
 // A start that finds the data folder held waits this long for the copy holding
-// it: one still starting appears on the session bus within a few seconds, one
-// that is closing lets the folder go once its writes are stored (well under
-// the close's own limits of 3 s for the storage and 5 s for the engine).
+// it: one still starting appears on the session bus within a few seconds.
 constexpr int kHeldFolderWaitMs = 10000;
+// One that is closing (it marks the folder so) lets it go once the engine has
+// stored its writes: at most the close's two waits for a busy engine.
+constexpr int kClosingCopyWaitMs =
+    2 * static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(kEngineBusyLimit).count()) + 10000;
 constexpr int kHeldFolderPollMs = 50;
 
 // The data folder's lock, or nothing when the copy that holds it was asked to
@@ -64,11 +65,15 @@ constexpr int kHeldFolderPollMs = 50;
 // closing copy stored; the user is never left without a window.
 std::optional<InstanceLock> lock_data_folder(const std::filesystem::path& folder, bool automation, int& status) {
   Result<InstanceLock> first = InstanceLock::acquire(folder);
-  if (first) return std::move(*first);
+  if (first) {
+    clear_closing_mark(folder);
+    return std::move(*first);
+  }
   std::string refusal = first.error();
   // A session driven by WebDriver is its own instance and hands over nothing.
   g_autoptr(GDBusConnection) bus = automation ? nullptr : session_bus();
-  for (int waited = 0; waited < kHeldFolderWaitMs; waited += kHeldFolderPollMs) {
+  for (int waited = 0; waited < (closing_marked(folder) ? kClosingCopyWaitMs : kHeldFolderWaitMs);
+       waited += kHeldFolderPollMs) {
     if (bus && running_copy_on_bus(bus) && hand_over_to_running_copy(bus)) {
       status = 0;
       return std::nullopt;
@@ -77,6 +82,7 @@ std::optional<InstanceLock> lock_data_folder(const std::filesystem::path& folder
     Result<InstanceLock> lock = InstanceLock::acquire(folder);
     if (lock) {
       g_debug("the data folder was let go after %.2f s: opening a window", (waited + kHeldFolderPollMs) / 1000.0);
+      clear_closing_mark(folder);
       return std::move(*lock);
     }
     refusal = lock.error();

@@ -1,7 +1,12 @@
 #include "closing.hpp"
 
+#include <chrono>
 #include <cstdio>
+#include <string>
+#include <utility>
 
+#include "../instance_lock.hpp"
+#include "../page_scripts.hpp"
 #include "session_bus.hpp"
 
 namespace obrivo::gtk {
@@ -9,22 +14,29 @@ namespace obrivo::gtk {
 namespace {
 
 // The page's local-storage writes travel from the web process to the network
-// process and queue there. A query through the same storage queue answers only
-// after every write before it has been taken, so once it answers, tearing the
-// engine down loses nothing the page saw succeed. It runs in a world of its
-// own, out of the page's reach, and reads nothing.
-constexpr const char* kStorageRoundTrip = R"JS(
+// process and queue there; under a burst on a busy machine, seconds of them.
+// The script first tells the page's storage to take no more changes (see
+// storage_guard_script), so a write made after it never succeeds. Then it
+// queries through the same storage queue, which answers only after every write
+// before it has been taken: once it answers, tearing the engine down loses
+// nothing the page saw succeed. It runs in a world of its own, out of the
+// page's reach, and reads nothing.
+std::string storage_round_trip() {
+  return "document.dispatchEvent(new Event('" + std::string(kClosingEvent) + "'));\n" + R"JS(
   try { await indexedDB.databases(); } catch (e) { return false; }
   return true;
 )JS";
+}
 constexpr const char* kScriptWorld = "obrivo-close";
 
-// A page whose storage hangs must not keep the program alive.
-constexpr guint kRoundTripLimitMs = 3000;
+// The answer is waited for as long as the engine works on it; only an engine
+// that hangs (see EngineProgress) is given up.
+constexpr guint kCheckMs = 250;
 
 }  // namespace
 
-Closing::Closing(GtkWindow* window, WebKitWebView* view, SignalHandlers& handlers) : window_(window), view_(view) {
+Closing::Closing(GtkWindow* window, WebKitWebView* view, std::filesystem::path data_folder, SignalHandlers& handlers)
+    : window_(window), view_(view), data_folder_(std::move(data_folder)) {
   handlers.connect(window, "delete-event", G_CALLBACK(on_delete), this);
   handlers.connect(view, "close", G_CALLBACK(on_view_close), this);
   handlers.connect(window, "destroy", G_CALLBACK(on_destroy), this);
@@ -42,8 +54,11 @@ void Closing::request() {
   start_ = g_get_monotonic_time();
   gtk_widget_hide(GTK_WIDGET(window_));
   leave_session_bus();
-  timer_ = g_timeout_add(kRoundTripLimitMs, on_round_trip_timeout, this);
-  webkit_web_view_call_async_javascript_function(view_, kStorageRoundTrip, -1, nullptr, kScriptWorld, nullptr,
+  mark_closing(data_folder_);
+  progress_ = std::make_unique<EngineProgress>(web_helper_processes());
+  timer_ = g_timeout_add(kCheckMs, on_check, this);
+  const std::string script = storage_round_trip();
+  webkit_web_view_call_async_javascript_function(view_, script.c_str(), -1, nullptr, kScriptWorld, nullptr,
                                                  round_trip_.get(), on_round_trip, this);
 }
 
@@ -66,11 +81,16 @@ void Closing::on_round_trip(GObject* view, GAsyncResult* result, gpointer self) 
   static_cast<Closing*>(self)->finish("caught up");
 }
 
-gboolean Closing::on_round_trip_timeout(gpointer self) {
+gboolean Closing::on_check(gpointer self) {
   auto* closing = static_cast<Closing*>(self);
+  const bool stalled = closing->progress_->stalled_for(kEngineStallLimit);
+  const bool too_long = g_get_monotonic_time() - closing->start_ >=
+                        std::chrono::duration_cast<std::chrono::microseconds>(kEngineBusyLimit).count();
+  if (!stalled && !too_long) return G_SOURCE_CONTINUE;
   closing->timer_ = 0;
-  std::fprintf(stderr, "obrivo: the page's storage did not answer in time while closing\n");
-  closing->finish("timed out");
+  std::fprintf(stderr, "obrivo: the page's storage did not answer while closing (%s); ending anyway\n",
+               stalled ? "the web engine hangs" : "the web engine stayed busy too long");
+  closing->finish("not waited for");
   return G_SOURCE_REMOVE;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../page_origin.hpp"
+#include "../page_scripts.hpp"
 #include "app.hpp"
 #include "automation.hpp"
 #include "opener.hpp"
@@ -120,7 +121,9 @@ MainWindow::MainWindow(const AppBuilder& builder, const AppContext& ctx, const s
   handlers_.connect(view_, "load-changed", G_CALLBACK(on_load_changed), nullptr);
   handlers_.connect(view_, "create", G_CALLBACK(on_create), nullptr);
   handlers_.connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), &bridge_.origin);
-  closing_ = std::make_unique<Closing>(GTK_WINDOW(window), view_, handlers_);
+  // Once the window closes, the page's storage takes no more changes.
+  add_page_script(content_.get(), storage_guard_script(origin), origin, nullptr);
+  closing_ = std::make_unique<Closing>(GTK_WINDOW(window), view_, data_folder, handlers_);
 
   // The page starts loading (and the web process starting) before the window
   // is realised and shown.
