@@ -143,6 +143,56 @@ describe('another page writing the same document', () => {
     stop()
   })
 
+  it('a read does not wait for the save count once it has one; a count moved by the other page stops this one when it arrives', async () => {
+    const shared = memoryCrossPageGuard()
+    const answers: (() => void)[] = []
+    // The count answers only when the test lets it, as a slow store would.
+    const slow: CrossPageGuard = {
+      ...shared,
+      version: () => new Promise((resolve) => answers.push(() => void shared.version().then(resolve))),
+    }
+    const initial = await signedInStorage()
+    const a = pageOver(memoryStorage(initial), undefined, shared)
+    const b = pageOver(memoryStorage(initial), undefined, slow)
+    const first = b.service.listClients()
+    await vi.waitFor(() => expect(answers).toHaveLength(1))
+    answers.shift()?.()
+    await first
+    const seen = vi.fn()
+    b.service.onChangedElsewhere(seen)
+    await a.service.createClient({ name: 'Da janela A' })
+    // The read answers from what this page holds while the count is on its way.
+    expect((await b.service.listClients()).map((c) => c.name)).toEqual(['Primeiro'])
+    expect(seen).not.toHaveBeenCalled()
+    expect(answers).toHaveLength(1)
+    answers.shift()?.()
+    await vi.waitFor(() => expect(seen).toHaveBeenCalledTimes(1))
+    expect(await failure(b.service.createClient({ name: 'Da janela B' }))).toBe(CHANGED_ELSEWHERE)
+  })
+
+  it("a read's look at the count does not count this page's own save as another page's", async () => {
+    const shared = memoryCrossPageGuard()
+    const answers: (() => void)[] = []
+    let holding = false
+    const slow: CrossPageGuard = {
+      ...shared,
+      version: () =>
+        holding ? new Promise((resolve) => answers.push(() => void shared.version().then(resolve))) : shared.version(),
+    }
+    const page = pageOver(memoryStorage(await signedInStorage()), undefined, slow)
+    await page.service.listClients()
+    holding = true
+    await page.service.listClients()
+    holding = false
+    await page.service.createClient({ name: 'Depois' })
+    // The read's answer comes after the save and carries the count the save made.
+    expect(answers).toHaveLength(1)
+    answers.shift()?.()
+    await new Promise((resolve) => setTimeout(resolve, 0))
+    expect(page.service.changedElsewhere()).toBe(false)
+    await expect(page.service.createClient({ name: 'Mais um' })).resolves.toMatchObject({ name: 'Mais um' })
+  })
+
   it("a page that has read nothing yet goes on, and its first operation reads the other page's write", async () => {
     const { a, b, deliver } = twoPages(await signedInStorage())
     await a.service.createClient({ name: 'Da janela A' })

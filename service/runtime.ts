@@ -145,6 +145,22 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
     seenVersion = version
     return version
   }
+  /**
+   * What a read does instead of `checkVersion` once the page has a count: it
+   * looks at the count without waiting for it (in the web view the answer can
+   * take longer than the operation itself), and a count that moved stops the
+   * page as soon as it is known. A read changes nothing, so nothing is lost
+   * meanwhile; writes always compare under the lock.
+   */
+  function glanceAtVersion(): void {
+    refuseWhenChangedElsewhere()
+    if (!guard) return
+    const expected = seenVersion
+    void guard.version().then((version) => {
+      // A count this page moved itself meanwhile (its own save) is not news.
+      if (version !== null && version !== expected && seenVersion === expected) markChangedElsewhere()
+    })
+  }
   const exclusive = <T>(body: () => Promise<T>): Promise<T> => (guard ? guard.exclusive(body) : body())
 
   // The share of the storage quota that everything this program stores takes
@@ -210,7 +226,8 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
     },
     async read(body) {
       const result = await queue(async () => {
-        await timed('check', () => checkVersion())
+        if (seenVersion === undefined) await timed('check', () => checkVersion())
+        else glanceAtVersion()
         const loaded = await timed('read', () => docs.loadDb())
         noteUse(false)
         return timed('operation', () => body(txOf(loaded)))
