@@ -79,6 +79,10 @@ export const ObrivoPreset = definePreset(Aura, {
     togglebutton: {
       colorScheme: { light: { root: { color: '{surface.600}' }, icon: { color: '{surface.600}' } } },
     },
+    // Cards rest flat on their border and lift with a shadow only under the
+    // pointer (.card-lift): a blurred shadow under every card of a long grid
+    // makes each frame of the web view several times dearer to paint.
+    card: { root: { shadow: 'none' } },
   },
 })
 
