@@ -10,14 +10,29 @@ export interface CrossPageGuard {
   exclusive<T>(body: () => Promise<T>): Promise<T>
   /** How many saves the document has had, as every page sees it now; null when it cannot be read. */
   version(): Promise<number | null>
-  /** Records the count after a save. */
-  setVersion(version: number): Promise<void>
+  /**
+   * Saves and counts the save in one step: when the count is still
+   * `expected` (whatever it is, when undefined), runs `save` and records the
+   * count one higher, giving it; gives 'moved' without saving when another
+   * page saved meanwhile. When the count cannot be kept, `save` runs all the
+   * same and the answer is null. An error of `save` is the answer's error.
+   */
+  saveCounted(expected: number | undefined, save: () => void): Promise<number | 'moved' | null>
+}
+
+const warnUncounted = (e: unknown) => console.warn('[quadrilo] contagem de gravações indisponível', e)
+
+/** The outcome of a compare-and-set on the count `found` (already read). */
+function countedSave(found: number, expected: number | undefined, save: () => void): number | 'moved' {
+  if (expected !== undefined && found !== expected) return 'moved'
+  save()
+  return found + 1
 }
 
 const LOCK_NAME = 'quadrilo:mock:v4'
-const DB_NAME = 'quadrilo'
-const STORE = 'meta'
-const VERSION_KEY = 'mock:v4:saves'
+/** Where the count lives: database, object store and key. */
+export const SAVE_COUNT = { database: 'quadrilo', store: 'meta', key: 'mock:v4:saves' } as const
+const { database: DB_NAME, store: STORE, key: VERSION_KEY } = SAVE_COUNT
 
 interface LockManagerLike {
   request<T>(name: string, callback: () => Promise<T>): Promise<T>
@@ -61,18 +76,57 @@ export function browserCrossPageGuard(): CrossPageGuard | null {
         return null
       }
     },
-    async setVersion(version) {
+    async saveCounted(expected, save) {
+      let db: IDBDatabase
+      let t: IDBTransaction
       try {
-        const t = (await database()).transaction(STORE, 'readwrite')
-        t.objectStore(STORE).put(version, VERSION_KEY)
-        // Only a committed count is what the next page to take the lock reads.
-        await new Promise<void>((resolve, reject) => {
-          t.oncomplete = () => resolve()
-          t.onerror = t.onabort = () => reject(t.error)
-        })
+        db = await database()
+        t = db.transaction(STORE, 'readwrite')
       } catch (e) {
-        console.warn('[quadrilo] contagem de gravações indisponível', e)
+        warnUncounted(e)
+        save()
+        return null
       }
+      // The count is read, compared, the document saved and the count bumped
+      // inside one transaction: one answer to wait for, not two, and only a
+      // committed count is what the next page to take the lock reads.
+      return new Promise((resolve, reject) => {
+        const store = t.objectStore(STORE)
+        let outcome: number | 'moved' | undefined
+        let saveError: { error: unknown } | undefined
+        const get = store.get(VERSION_KEY)
+        get.onsuccess = () => {
+          const found = typeof get.result === 'number' && Number.isFinite(get.result) ? get.result : 0
+          try {
+            outcome = countedSave(found, expected, save)
+          } catch (e) {
+            saveError = { error: e }
+            t.abort()
+            return
+          }
+          if (outcome === 'moved') t.abort()
+          else store.put(outcome, VERSION_KEY)
+        }
+        t.oncomplete = () => resolve(outcome ?? null)
+        t.onabort = () => {
+          if (saveError) reject(saveError.error)
+          else if (outcome === 'moved') resolve('moved')
+          else if (outcome !== undefined) {
+            // Saved, but the count was not kept.
+            warnUncounted(t.error)
+            resolve(null)
+          } else {
+            // Nothing read, nothing saved: save without the count.
+            warnUncounted(t.error)
+            try {
+              save()
+              resolve(null)
+            } catch (e) {
+              reject(e)
+            }
+          }
+        }
+      })
     },
   }
 }
@@ -88,8 +142,10 @@ export function memoryCrossPageGuard(): CrossPageGuard {
       return result
     },
     version: async () => version,
-    setVersion: async (v) => {
-      version = v
+    saveCounted: async (expected, save) => {
+      const outcome = countedSave(version, expected, save)
+      if (outcome !== 'moved') version = outcome
+      return outcome
     },
   }
 }

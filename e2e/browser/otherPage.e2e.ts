@@ -3,6 +3,7 @@ import type { Page } from 'playwright-core'
 import { openSession, type Session } from './browser'
 import { DOC_KEY, fillSignIn, signIn, SIGN_IN_TIMEOUT } from './pageActions'
 import { go } from './adminDocument'
+import { SAVE_COUNT } from '../../service/crossPage'
 
 // Two pages of the same address in one browser profile share local storage:
 // a page that sees the other write the data stops using it until reloaded.
@@ -67,6 +68,35 @@ describe('two pages of one address', () => {
     expect(await b.getByRole('alert').filter({ hasText: MESSAGE }).count()).toBe(0)
     await signIn(b, 'admin', 'kiwiq')
     expect(await stored(b)).toBe(written)
+  })
+
+  it('a save is refused once another page has counted a save, before this page can see that save', async () => {
+    await signIn(a, 'admin', 'kiwiq')
+    await go(a, 'Clientes')
+    await a.getByRole('button', { name: 'Novo cliente' }).click()
+    await a.locator('#client-name').fill('Depois da outra janela')
+    const before = await stored(a)
+    // What another page's save leaves in the shared count; its document has not reached this page yet.
+    await b.evaluate(
+      ({ database, store, key }) =>
+        new Promise<void>((resolve, reject) => {
+          const open = indexedDB.open(database, 1)
+          open.onupgradeneeded = () => open.result.createObjectStore(store)
+          open.onsuccess = () => {
+            const t = open.result.transaction(store, 'readwrite')
+            const counts = t.objectStore(store)
+            const get = counts.get(key)
+            get.onsuccess = () => counts.put((typeof get.result === 'number' ? get.result : 0) + 1, key)
+            t.oncomplete = () => resolve()
+            t.onerror = () => reject(t.error)
+          }
+          open.onerror = () => reject(open.error)
+        }),
+      SAVE_COUNT,
+    )
+    await a.getByRole('button', { name: 'Salvar' }).click()
+    await a.getByRole('alert').filter({ hasText: MESSAGE }).first().waitFor({ timeout: 5_000 })
+    expect(await stored(a)).toBe(before)
   })
 
   it('of two saves at the same moment, each told it succeeded is stored; the other is refused', async () => {
