@@ -62,6 +62,18 @@ const SCREENS: [string, () => Promise<void>, string][] = [
   ['users', () => go('Usuários'), '.p-datatable-tbody tr'],
   ['completed projects', () => go('Concluídos'), '.project-card'],
   [
+    'the new template dialog, with a long step',
+    async () => {
+      await go('Templates')
+      await page.getByRole('button', { name: 'Novo template' }).click()
+      await page.locator('#template-name').fill(LONG.template)
+      await page.getByRole('textbox', { name: 'Título da etapa', exact: true }).fill(LONG.step)
+      await page.getByRole('textbox', { name: 'Descrição da etapa', exact: true }).fill(LONG.description)
+      await page.getByRole('button', { name: 'Adicionar etapa' }).click()
+    },
+    '.draft-line',
+  ],
+  [
     'the new project dialog, a long client chosen',
     async () => {
       await go('Projetos')
