@@ -81,7 +81,9 @@ export function browserCrossPageGuard(): CrossPageGuard | null {
       let t: IDBTransaction
       try {
         db = await database()
-        t = db.transaction(STORE, 'readwrite')
+        // The count only has to agree between open pages, not to outlive a
+        // crash: the store need not wait for the disk before answering.
+        t = db.transaction(STORE, 'readwrite', { durability: 'relaxed' })
       } catch (e) {
         warnUncounted(e)
         save()

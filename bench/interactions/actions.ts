@@ -136,6 +136,7 @@ export async function runActions(p: Program, doc: string, runs: number, profiled
       const id = await p.exec<string>(
         `const c = document.querySelector('.column-body[data-status="todo"] .kanban-card'); c.focus(); return c.dataset.stepId`,
       )
+      await waitInPage(p, `document.activeElement?.dataset?.stepId === ${JSON.stringify(id)}`, 10_000)
       await sleep(200)
       await p.keys('Space')
       await waitInPage(p, `document.querySelector('.kb-lifted')`, 10_000)
@@ -154,8 +155,16 @@ export async function runActions(p: Program, doc: string, runs: number, profiled
     await waitInPage(p, READY.gantt)
     await sleep(300)
     for (let i = 0; i < runs; i++) {
-      await p.exec(`document.querySelector('.gantt .bar').focus()`)
-      await measure('gantt', () => p.keys('ArrowRight'), 'true')
+      // The same bar each time; the key is pressed once it has the focus, and
+      // the run ends once the bar has moved (a key that went elsewhere is a
+      // run that did not settle, never a figure).
+      const id = await p.exec<string>(`return document.querySelector('.gantt .bar').dataset.stepId`)
+      const bar = `document.querySelector('.gantt .bar[data-step-id="${id}"]')`
+      await p.exec(`${bar}.focus()`)
+      await waitInPage(p, `document.activeElement === ${bar}`, 10_000)
+      const before = await p.exec<string>(`return ${bar}.getAttribute('style')`)
+      await sleep(200)
+      await measure('gantt', () => p.keys('ArrowRight'), `${bar}?.getAttribute('style') !== ${JSON.stringify(before)}`)
     }
   })
 }
