@@ -25,19 +25,34 @@ export interface StepBlocks<T> {
   completedMatches: T[]
 }
 
+export interface OrderedSteps<T> {
+  pending: T[]
+  completed: T[]
+}
+
+/** The pending and the completed steps, each in order: what a search filters, kept while only the search changes. */
+export function orderedSteps<T extends Pick<Step, 'position' | 'status'>>(steps: readonly T[]): OrderedSteps<T> {
+  const sorted = byPosition(steps)
+  return {
+    pending: sorted.filter((s) => s.status !== 'done'),
+    completed: sorted.filter((s) => s.status === 'done'),
+  }
+}
+
+export function searchSteps<T extends Pick<Step, 'title'>>(ordered: OrderedSteps<T>, search: string): StepBlocks<T> {
+  const query = stepQuery(search)
+  return {
+    completed: ordered.completed,
+    pendingMatches: ordered.pending.filter((s) => matchesQuery(s, query)),
+    completedMatches: ordered.completed.filter((s) => matchesQuery(s, query)),
+  }
+}
+
 export function stepBlocks<T extends Pick<Step, 'position' | 'status' | 'title'>>(
   steps: readonly T[],
   search: string,
 ): StepBlocks<T> {
-  const query = stepQuery(search)
-  const sorted = byPosition(steps)
-  const pending = sorted.filter((s) => s.status !== 'done')
-  const completed = sorted.filter((s) => s.status === 'done')
-  return {
-    completed,
-    pendingMatches: pending.filter((s) => matchesQuery(s, query)),
-    completedMatches: completed.filter((s) => matchesQuery(s, query)),
-  }
+  return searchSteps(orderedSteps(steps), search)
 }
 
 export function pageRows<T>(rows: readonly T[], first: number): T[] {
