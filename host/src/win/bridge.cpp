@@ -52,6 +52,8 @@ void install_bridge(ICoreWebView2* view, BridgeState* state, const std::optional
   add_script(view, bridge_script(admin_password, state->origin));
   add_script(view, theme_watch_script(state->origin, kThemeKey, WebEngine::WebView2));
   add_script(view, link_click_script());
+  // Once the window closes, the page's storage takes no more changes.
+  add_script(view, storage_guard_script(state->origin));
 
   auto handler =
       Handler<ICoreWebView2WebMessageReceivedEventHandler, ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs*>::

@@ -1,6 +1,10 @@
 #include "closing.hpp"
 
 #include <cstdio>
+#include <string>
+
+#include "../page_scripts.hpp"
+#include "text.hpp"
 
 namespace obrivo::win {
 
@@ -15,7 +19,7 @@ Closing::~Closing() {
   if (environment_) environment_->remove_BrowserProcessExited(exited_);
 }
 
-void Closing::request(ICoreWebView2Controller* controller, ICoreWebView2Environment* environment) {
+void Closing::request(ICoreWebView2Controller* controller, ICoreWebView2Environment* environment, ICoreWebView2* view) {
   if (started_) return;
   started_ = true;
   ShowWindow(window_, SW_HIDE);
@@ -35,7 +39,22 @@ void Closing::request(ICoreWebView2Controller* controller, ICoreWebView2Environm
                                                                  });
   environment_->add_BrowserProcessExited(handler.Get(), &exited_);
   SetTimer(window_, kTimer, kBrowserExitLimitMs, nullptr);
-  controller->Close();
+  controller_ = controller;
+  // The script has run once it completes: every change the page saw succeed
+  // was made before, and none is made after.
+  const std::wstring script = widen("document.dispatchEvent(new Event('" + std::string(kClosingEvent) + "'))");
+  auto ran = Handler<ICoreWebView2ExecuteScriptCompletedHandler, HRESULT, LPCWSTR>::make(
+      IID_ICoreWebView2ExecuteScriptCompletedHandler, [this](HRESULT, LPCWSTR) -> HRESULT {
+        close_engine();
+        return S_OK;
+      });
+  if (!view || FAILED(view->ExecuteScript(script.c_str(), ran.Get()))) close_engine();
+}
+
+void Closing::close_engine() {
+  if (!controller_) return;
+  controller_->Close();
+  controller_.Reset();
 }
 
 void Closing::on_timer() {

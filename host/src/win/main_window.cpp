@@ -217,7 +217,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SETFOCUS:
       if (controller_) controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
       return 0;
-    case WM_CLOSE: closing_->request(controller_.Get(), environment_.Get()); return 0;
+    case WM_CLOSE: closing_->request(controller_.Get(), environment_.Get(), view_.Get()); return 0;
     case WM_TIMER:
       if (wparam == Closing::kTimer) closing_->on_timer();
       return 0;
