@@ -3,7 +3,7 @@
 import { describe, expect, it } from 'vitest'
 import type { WebDriver } from 'selenium-webdriver'
 import { launchApp, useTestEnvironment } from './harness'
-import { programProcesses } from './processes'
+import { networkProcess, programProcesses, throttle } from './processes'
 
 const env = useTestEnvironment()
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms))
@@ -45,32 +45,6 @@ async function writeBurst(driver: WebDriver, round: number, ms: number): Promise
     round,
     ms,
   )
-}
-
-// Lets the processes run `runMs` of every `periodMs` (SIGSTOP, SIGCONT), as a
-// machine busy with other work would; the returned function lets them run.
-function throttle(pids: number[], runMs: number, periodMs: number): () => void {
-  let on = true
-  const signal = (sig: NodeJS.Signals) =>
-    pids.forEach((pid) => {
-      try {
-        process.kill(pid, sig)
-      } catch {
-        // ended
-      }
-    })
-  void (async () => {
-    while (on) {
-      signal('SIGSTOP')
-      await sleep(periodMs - runMs)
-      signal('SIGCONT')
-      await sleep(runMs)
-    }
-  })()
-  return () => {
-    on = false
-    signal('SIGCONT')
-  }
 }
 
 async function storedBurst(driver: WebDriver, round: number): Promise<{ last: number; inDocument: number; missing: number }> {
@@ -118,9 +92,7 @@ describe('closing the window during a burst of writes on a busy machine', () => 
       let burst: Burst
       try {
         if (round === 11) await app.driver.executeScript('localStorage.clear()')
-        const network = programProcesses(env.profile.dataHome)
-          .engine.filter((p) => p.name.startsWith('WebKitNetwork'))
-          .map((p) => p.pid)
+        const network = networkProcess(env.profile.dataHome)
         expect(network).toHaveLength(1)
         const letRun = throttle(network, 20, 100)
         try {

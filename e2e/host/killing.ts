@@ -12,23 +12,36 @@ export interface StoredWrites {
 }
 
 /**
+ * How the page writes: a burst (a write every 2 ms, each adding to a growing
+ * document), or light use (a write every 200 ms of a document of about 20 kB,
+ * someone working through the screens).
+ */
+export const LOADS = {
+  burst: { everyMs: 2, documentPad: 0 },
+  light: { everyMs: 200, documentPad: 20_000 },
+} as const
+export type Load = keyof typeof LOADS
+
+/**
  * Starts the page writing without end: each write stores the whole document
  * (as the data service does) with the time it was made; the page sees it
  * succeed when setItem returns.
  */
-export async function startWriting(driver: WebDriver, round: number): Promise<void> {
+export async function startWriting(driver: WebDriver, round: number, load: Load = 'burst'): Promise<void> {
   await driver.executeScript(
-    `const [key, round] = arguments;
-     const doc = { round, writes: [] };
+    `const [key, round, everyMs, documentPad] = arguments;
+     const doc = { round, writes: [], pad: 'd'.repeat(documentPad) };
      (async () => {
        for (let i = 1; ; i++) {
          doc.writes.push({ i, at: Date.now(), pad: 'z'.repeat(100) });
          localStorage.setItem(key, JSON.stringify(doc));
-         await new Promise((r) => setTimeout(r, 2));
+         await new Promise((r) => setTimeout(r, everyMs));
        }
      })();`,
     KEY,
     round,
+    LOADS[load].everyMs,
+    LOADS[load].documentPad,
   )
 }
 

@@ -37,3 +37,40 @@ export function programProcesses(dataHome: string): ProgramProcesses {
   })
   return { program, engine }
 }
+
+/** The engine's network process, which stores local storage. */
+export function networkProcess(dataHome: string): number[] {
+  return programProcesses(dataHome)
+    .engine.filter((p) => p.name.startsWith('WebKitNetwork'))
+    .map((p) => p.pid)
+}
+
+const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms))
+
+/**
+ * Lets the processes run `runMs` of every `periodMs` (SIGSTOP, SIGCONT), as a
+ * machine busy with other work would; the returned function lets them run.
+ */
+export function throttle(pids: number[], runMs: number, periodMs: number): () => void {
+  let on = true
+  const signal = (sig: NodeJS.Signals) =>
+    pids.forEach((pid) => {
+      try {
+        process.kill(pid, sig)
+      } catch {
+        // ended
+      }
+    })
+  void (async () => {
+    while (on) {
+      signal('SIGSTOP')
+      await sleep(periodMs - runMs)
+      signal('SIGCONT')
+      await sleep(runMs)
+    }
+  })()
+  return () => {
+    on = false
+    signal('SIGCONT')
+  }
+}
