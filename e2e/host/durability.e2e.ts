@@ -124,3 +124,26 @@ describe('closing the window during a burst of writes on a busy machine', () => 
     }
   }, 600_000)
 })
+
+describe('closing the window while the web engine hangs', () => {
+  it('gives the engine up once it has used no processor time for a while, and ends', async () => {
+    const app = await launchApp({ ...env })
+    const { program, engine } = programProcesses(env.profile.dataHome)
+    try {
+      // Stopped: it answers nothing and uses no processor time.
+      for (const { pid } of engine) process.kill(pid, 'SIGSTOP')
+      for (const pid of program) process.kill(pid, 'SIGTERM')
+      expect(await app.exited(60_000)).toBe(0)
+      expect(app.output()).toContain('the web engine hangs')
+    } finally {
+      for (const { pid } of engine) {
+        try {
+          process.kill(pid, 'SIGKILL')
+        } catch {
+          // ended with the program
+        }
+      }
+      await app.quit()
+    }
+  }, 90_000)
+})
