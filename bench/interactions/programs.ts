@@ -96,7 +96,11 @@ export async function openWebKit(display: Display): Promise<Program> {
       await driver.get(startUrl)
       await driver.executeScript('localStorage.setItem(arguments[0], arguments[1])', DOC_KEY, doc)
       const before = await driver.findElement(By.css('body'))
-      await driver.executeScript(`location.hash = arguments[0]; location.reload()`, profiled ? '#profile' : '')
+      // Reloaded after the script has answered: a reload inside it can cut its answer off.
+      await driver.executeScript(
+        `location.hash = arguments[0]; setTimeout(() => location.reload(), 0)`,
+        profiled ? '#profile' : '',
+      )
       await driver.wait(until.stalenessOf(before), 30_000)
       await waitInPage(program, `document.readyState === 'complete'`)
       await driver.executeScript(INSTALL_RECORDER)
