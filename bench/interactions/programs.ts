@@ -7,7 +7,7 @@ import { mkdtempSync, rmSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { chromium, type BrowserContext, type Page } from 'playwright-core'
-import { By, Key, until, type WebDriver } from 'selenium-webdriver'
+import { By, Key, type WebDriver } from 'selenium-webdriver'
 import { CHROMIUM, CHROMIUM_ARGS } from '../../e2e/browser/browser'
 import { DOC_KEY } from '../../e2e/browser/pageActions'
 import { createProfile, launchApp, startUrl, type App, type Display, type Profile } from '../../e2e/host/harness'
@@ -95,13 +95,9 @@ export async function openWebKit(display: Display): Promise<Program> {
     async reload(doc, profiled) {
       await driver.get(startUrl)
       await driver.executeScript('localStorage.setItem(arguments[0], arguments[1])', DOC_KEY, doc)
-      const before = await driver.findElement(By.css('body'))
-      // Reloaded after the script has answered: a reload inside it can cut its answer off.
-      await driver.executeScript(
-        `location.hash = arguments[0]; setTimeout(() => location.reload(), 0)`,
-        profiled ? '#profile' : '',
-      )
-      await driver.wait(until.stalenessOf(before), 30_000)
+      await driver.executeScript('location.hash = arguments[0]', profiled ? '#profile' : '')
+      // WebDriver's own reload waits for the new page; a reload from a script cut the script's answer off.
+      await driver.navigate().refresh()
       await waitInPage(program, `document.readyState === 'complete'`)
       await driver.executeScript(INSTALL_RECORDER)
     },
