@@ -10,23 +10,8 @@ export interface CrossPageGuard {
   exclusive<T>(body: () => Promise<T>): Promise<T>
   /** How many saves the document has had, as every page sees it now; null when it cannot be read. */
   version(): Promise<number | null>
-  /**
-   * Saves and counts the save in one step: when the count is still
-   * `expected` (whatever it is, when undefined), runs `save` and records the
-   * count one higher, giving it; gives 'moved' without saving when another
-   * page saved meanwhile. When the count cannot be kept, `save` runs all the
-   * same and the answer is null. An error of `save` is the answer's error.
-   */
-  saveCounted(expected: number | undefined, save: () => void): Promise<number | 'moved' | null>
-}
-
-const warnUncounted = (e: unknown) => console.warn('[quadrilo] contagem de gravações indisponível', e)
-
-/** The outcome of a compare-and-set on the count `found` (already read). */
-function countedSave(found: number, expected: number | undefined, save: () => void): number | 'moved' {
-  if (expected !== undefined && found !== expected) return 'moved'
-  save()
-  return found + 1
+  /** Records the count after a save. */
+  setVersion(version: number): Promise<void>
 }
 
 const LOCK_NAME = 'quadrilo:mock:v4'
@@ -76,59 +61,20 @@ export function browserCrossPageGuard(): CrossPageGuard | null {
         return null
       }
     },
-    async saveCounted(expected, save) {
-      let db: IDBDatabase
-      let t: IDBTransaction
+    async setVersion(version) {
       try {
-        db = await database()
         // The count only has to agree between open pages, not to outlive a
         // crash: the store need not wait for the disk before answering.
-        t = db.transaction(STORE, 'readwrite', { durability: 'relaxed' })
+        const t = (await database()).transaction(STORE, 'readwrite', { durability: 'relaxed' })
+        t.objectStore(STORE).put(version, VERSION_KEY)
+        // Only a committed count is what the next page to take the lock reads.
+        await new Promise<void>((resolve, reject) => {
+          t.oncomplete = () => resolve()
+          t.onerror = t.onabort = () => reject(t.error)
+        })
       } catch (e) {
-        warnUncounted(e)
-        save()
-        return null
+        console.warn('[quadrilo] contagem de gravações indisponível', e)
       }
-      // The count is read, compared, the document saved and the count bumped
-      // inside one transaction: one answer to wait for, not two, and only a
-      // committed count is what the next page to take the lock reads.
-      return new Promise((resolve, reject) => {
-        const store = t.objectStore(STORE)
-        let outcome: number | 'moved' | undefined
-        let saveError: { error: unknown } | undefined
-        const get = store.get(VERSION_KEY)
-        get.onsuccess = () => {
-          const found = typeof get.result === 'number' && Number.isFinite(get.result) ? get.result : 0
-          try {
-            outcome = countedSave(found, expected, save)
-          } catch (e) {
-            saveError = { error: e }
-            t.abort()
-            return
-          }
-          if (outcome === 'moved') t.abort()
-          else store.put(outcome, VERSION_KEY)
-        }
-        t.oncomplete = () => resolve(outcome ?? null)
-        t.onabort = () => {
-          if (saveError) reject(saveError.error)
-          else if (outcome === 'moved') resolve('moved')
-          else if (outcome !== undefined) {
-            // Saved, but the count was not kept.
-            warnUncounted(t.error)
-            resolve(null)
-          } else {
-            // Nothing read, nothing saved: save without the count.
-            warnUncounted(t.error)
-            try {
-              save()
-              resolve(null)
-            } catch (e) {
-              reject(e)
-            }
-          }
-        }
-      })
     },
   }
 }
@@ -144,10 +90,8 @@ export function memoryCrossPageGuard(): CrossPageGuard {
       return result
     },
     version: async () => version,
-    saveCounted: async (expected, save) => {
-      const outcome = countedSave(version, expected, save)
-      if (outcome !== 'moved') version = outcome
-      return outcome
+    setVersion: async (v) => {
+      version = v
     },
   }
 }

@@ -6,7 +6,7 @@ import { browserCrossPageGuard } from './crossPage'
 import { fail } from './errors'
 import { requireAdmin, requireUser } from './guards'
 import { DEFAULT_HASH_ITERATIONS, hashPassword, unknownUserHash } from './passwords'
-import { addTime, noteAnswer, timed } from './profile'
+import { noteAnswer, timed } from './profile'
 import { createSerialQueue } from './serialQueue'
 import { createTokenSigner, type TokenSigner } from './tokens'
 import type { DataServiceOptions, MockDb, StorageEventSource, StorageLike, User } from './types'
@@ -161,35 +161,6 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
       if (version !== null && version !== expected && seenVersion === expected) markChangedElsewhere()
     })
   }
-  /**
-   * Saves the changed document under the lock, refusing when another page
-   * saved since this page last read or saved the count. The body of a write
-   * has run by then, but it changed only the loaded document, which a
-   * refusal forgets.
-   */
-  async function saveCounted(loaded: LoadedDb): Promise<void> {
-    if (!guard) {
-      timed('save', () => docs.saveDb(loaded))
-      return
-    }
-    let saveMs = 0
-    const started = performance.now()
-    const outcome = await guard.saveCounted(seenVersion, () => {
-      const t = performance.now()
-      try {
-        docs.saveDb(loaded)
-      } finally {
-        saveMs = performance.now() - t
-      }
-    })
-    addTime('save', saveMs)
-    addTime('check', performance.now() - started - saveMs)
-    if (outcome === 'moved') {
-      markChangedElsewhere()
-      refuseWhenChangedElsewhere()
-    }
-    if (typeof outcome === 'number') seenVersion = outcome
-  }
   const exclusive = <T>(body: () => Promise<T>): Promise<T> => (guard ? guard.exclusive(body) : body())
 
   // The share of the storage quota that everything this program stores takes
@@ -266,12 +237,16 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
     async write(body) {
       const result = await queue(() =>
         exclusive(async () => {
-          refuseWhenChangedElsewhere()
+          const version = await timed('check', () => checkVersion())
           const loaded = await timed('read', () => docs.loadDb())
           try {
             const r = await timed('operation', () => body(txOf(loaded)))
-            await saveCounted(loaded)
+            timed('save', () => docs.saveDb(loaded))
             noteUse(true)
+            if (version !== null && guard) {
+              seenVersion = version + 1
+              await timed('check', () => guard.setVersion(version + 1))
+            }
             return r
           } catch (e) {
             docs.forget()
