@@ -61,6 +61,20 @@ export function useFeedback(): Feedback {
     undoOffer = null
   }
 
+  // A question whose "yes" loses something: it opens on the button that keeps
+  // it, so Enter on a question just opened loses nothing.
+  function ask(header: string, message: string, [keep, lose]: [string, string], run: () => unknown) {
+    confirm.require({
+      header,
+      message,
+      icon: 'pi pi-exclamation-triangle',
+      rejectProps: { label: keep, severity: 'secondary', outlined: true },
+      acceptProps: { label: lose, severity: 'danger' },
+      defaultFocus: 'reject',
+      accept: () => void run(),
+    })
+  }
+
   const done = (summary: string) => toast.add({ severity: 'success', summary, life: SUCCESS_LIFE })
   const failed = (summary: string, failure: unknown) =>
     toast.add({ severity: 'error', summary, detail: errorText(failure), life: FAILURE_LIFE })
@@ -95,27 +109,10 @@ export function useFeedback(): Feedback {
       return true
     },
     confirmDelete(message, run) {
-      confirm.require({
-        header: 'Confirmar exclusão',
-        message,
-        icon: 'pi pi-exclamation-triangle',
-        rejectProps: { label: 'Cancelar', severity: 'secondary', outlined: true },
-        acceptProps: { label: 'Excluir', severity: 'danger' },
-        // Enter on a question just opened keeps what was about to be deleted.
-        defaultFocus: 'reject',
-        accept: () => void run(),
-      })
+      ask('Confirmar exclusão', message, ['Cancelar', 'Excluir'], run)
     },
     confirmDiscard(message, run) {
-      confirm.require({
-        header: 'Descartar alterações?',
-        message,
-        icon: 'pi pi-exclamation-triangle',
-        rejectProps: { label: 'Continuar editando', severity: 'secondary', outlined: true },
-        acceptProps: { label: 'Descartar', severity: 'danger' },
-        defaultFocus: 'reject',
-        accept: () => void run(),
-      })
+      ask('Descartar alterações?', message, ['Continuar editando', 'Descartar'], run)
     },
   }
 }

@@ -1,5 +1,13 @@
 import { describe, expect, it } from 'vitest'
-import { byPosition, firstRowAfter, pageRows, pageStartOf, rowAfterRemoval, stepBlocks } from './stepRows'
+import {
+  byPosition,
+  firstRowAfter,
+  orderedSteps,
+  pageRows,
+  pageStartOf,
+  rowAfterRemoval,
+  searchSteps,
+} from './stepRows'
 
 const s = (title: string, position: number, status: 'todo' | 'doing' | 'done' = 'todo') => ({ title, position, status })
 
@@ -20,7 +28,7 @@ describe('step list rules', () => {
     ['a search matching nothing', 'xyz', [], []],
   ])('%s', (_, search, pending, completed) => {
     const steps = [s('Revisão', 3, 'done'), s('Layout', 1, 'doing'), s('Briefing', 0), s('Entrega', 2, 'done')]
-    const blocks = stepBlocks(steps, search)
+    const blocks = searchSteps(orderedSteps(steps), search)
     expect(blocks.pendingMatches.map((x) => x.title)).toEqual(pending)
     expect(blocks.completedMatches.map((x) => x.title)).toEqual(completed)
     expect(blocks.completed).toHaveLength(2)

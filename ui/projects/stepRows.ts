@@ -48,13 +48,6 @@ export function searchSteps<T extends Pick<Step, 'title'>>(ordered: OrderedSteps
   }
 }
 
-export function stepBlocks<T extends Pick<Step, 'position' | 'status' | 'title'>>(
-  steps: readonly T[],
-  search: string,
-): StepBlocks<T> {
-  return searchSteps(orderedSteps(steps), search)
-}
-
 export function pageRows<T>(rows: readonly T[], first: number): T[] {
   return rows.slice(first, first + STEP_PAGE_SIZE)
 }
