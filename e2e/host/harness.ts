@@ -185,7 +185,9 @@ export async function launchApp({ display, profile, env = {}, binary = executabl
     exited: (timeoutMs) => exitStatus(timeoutMs),
     async close() {
       await driver.close()
-      const status = await exitStatus()
+      // A close waits while the engine is still storing (up to a minute when
+      // it stays busy), so the wait here is longer than the program's own.
+      const status = await exitStatus(70_000)
       await driver.quit().catch(() => undefined)
       await stopProcess(webdriver)
       return status
