@@ -6,6 +6,8 @@ import { spawnSync } from 'node:child_process'
 import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync } from 'node:fs'
 
 const reports = 'build/reports'
+// What failed, by name, repeated at the end where a log's tail shows it.
+const failures = []
 mkdirSync(reports, { recursive: true })
 
 function run(cmd, args, env = {}) {
@@ -31,6 +33,19 @@ function vitestLayer(name, config) {
       ])
       if (!existsSync(out)) return { passed: 0, failed: 1 }
       const j = JSON.parse(readFileSync(out, 'utf8'))
+      for (const file of j.testResults ?? []) {
+        for (const t of file.assertionResults ?? []) {
+          if (t.status !== 'failed') continue
+          const why = String(t.failureMessages?.[0] ?? '')
+            .split('\n')[0]
+            .slice(0, 300)
+          failures.push(`${name}: ${file.name.replace(`${process.cwd()}/`, '')} > ${t.fullName}: ${why}`)
+        }
+        if (file.status === 'failed' && !(file.assertionResults ?? []).some((t) => t.status === 'failed'))
+          failures.push(
+            `${name}: ${file.name.replace(`${process.cwd()}/`, '')}: ${String(file.message ?? '').slice(0, 300)}`,
+          )
+      }
       const failed = j.numFailedTests + (ok || j.numFailedTests ? 0 : 1)
       return { passed: j.numPassedTests, failed }
     },
@@ -150,8 +165,11 @@ for (const layer of layers) {
     r.failed = 1
   }
   console.log(`== ${layer.name}: ${r.passed} passed, ${r.failed} failed`)
+  if (r.failed && !failures.some((f) => f.startsWith(`${layer.name}:`)))
+    failures.push(`${layer.name}: ${r.failed} failed (its output above says which)`)
   passed += r.passed
   failed += r.failed
 }
+if (failures.length) console.log(`\nFailed:\n${failures.map((f) => `  ${f}`).join('\n')}`)
 console.log(`\n${passed} passed, ${failed} failed`)
 process.exit(failed ? 1 : 0)
