@@ -297,6 +297,35 @@ describe('reorderSteps', () => {
     expect(positions(store.current)).toEqual({ 'Passo 1': 2, 'Passo 2': 0, 'Passo 3': 1 })
   })
 
+  type Store = ReturnType<typeof useProjectsStore>
+  describe.each([
+    ['a Kanban drop', (s: Store, id: string) => s.moveStep(id, 'doing'), { status: 'doing' }],
+    [
+      'a Gantt bar moved',
+      (s: Store, id: string) => s.rescheduleStep(id, { start_date: '2025-03-04', end_date: '2025-03-09' }),
+      { start_date: '2025-03-04', end_date: '2025-03-09' },
+    ],
+  ])('%s shows at once', (_, change, shown) => {
+    it('and is stored', async () => {
+      const { store, made, a } = await openThree()
+      const pending = change(store, a)
+      expect(store.current!.steps.find((s) => s.id === a)).toMatchObject(shown)
+      await pending
+      expect(store.current).toStrictEqual(await env.service.getProject(made.id))
+      expect((await env.service.getProject(made.id)).steps.find((s) => s.id === a)).toMatchObject(shown)
+    })
+
+    it('and goes back to the stored step when the update fails', async () => {
+      const { store, made, a } = await openThree()
+      const stored = structuredClone(made.steps.find((s) => s.id === a)!)
+      vi.spyOn(env.service, 'updateStep').mockRejectedValueOnce(new Error('falhou'))
+      const pending = change(store, a)
+      expect(store.current!.steps.find((s) => s.id === a)).toMatchObject(shown)
+      await expect(pending).rejects.toThrow('falhou')
+      expect(store.current!.steps.find((s) => s.id === a)).toStrictEqual(stored)
+    })
+  })
+
   it('a status change overlapping a reorder keeps the new position of the moved step', async () => {
     // A Kanban drop: the status shows at once, and both calls start without waiting.
     const { store, made, a, b, c } = await openThree()

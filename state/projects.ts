@@ -14,6 +14,7 @@ import type {
   Step,
   StepDraft,
   StepPatch,
+  StepDatesPatch,
   StepStatus,
 } from '../service/types'
 import { withLoading } from './loading'
@@ -132,14 +133,23 @@ export const useProjectsStore = defineStore('projects', () => {
     )
   }
 
-  /**
-   * Puts a step into another status at once, so every view shows it before
-   * the answer (a Kanban drop), then stores it as `updateStep` does.
-   */
-  async function moveStep(stepId: Id, status: StepStatus): Promise<void> {
+  // Shows the change on the open project's step at once, so every view shows
+  // it before the answer, then stores it as `updateStep` does (a failure
+  // puts the stored step back on screen).
+  async function changeStepAtOnce(stepId: Id, patch: StepPatch): Promise<void> {
     const step = current.value?.steps.find((s) => s.id === stepId)
-    if (step) step.status = status
-    await updateStep(stepId, { status })
+    if (step) Object.assign(step, patch)
+    await updateStep(stepId, patch)
+  }
+
+  /** Puts a step into another status at once (a Kanban drop), then stores it. */
+  async function moveStep(stepId: Id, status: StepStatus): Promise<void> {
+    await changeStepAtOnce(stepId, { status })
+  }
+
+  /** Gives a step new planned dates at once (a Gantt bar moved), then stores them. */
+  async function rescheduleStep(stepId: Id, dates: StepDatesPatch): Promise<void> {
+    await changeStepAtOnce(stepId, dates)
   }
 
   async function removeStep(stepId: Id): Promise<void> {
@@ -180,6 +190,7 @@ export const useProjectsStore = defineStore('projects', () => {
     addStep,
     updateStep,
     moveStep,
+    rescheduleStep,
     removeStep,
     reorderSteps,
     clearCurrent,

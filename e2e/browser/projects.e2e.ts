@@ -64,6 +64,20 @@ describe('projects workspace', () => {
     expect(await page.locator('.completed .pill').innerText()).toBe('2')
   })
 
+  it("a list opened from a control comes and goes within the page's 0.2 s", async () => {
+    const durations = await page.evaluate(() =>
+      ['p-anchored-overlay-enter-active', 'p-anchored-overlay-leave-active'].map((name) => {
+        const el = document.createElement('div')
+        el.className = name
+        document.body.append(el)
+        const { animationName, animationDuration } = getComputedStyle(el)
+        el.remove()
+        return `${animationName} ${animationDuration}`
+      }),
+    )
+    expect(durations).toEqual(['p-animate-anchored-overlay-enter 0.2s', 'p-animate-anchored-overlay-leave 0.2s'])
+  })
+
   it('edits a title, adds a step and removes it', async () => {
     await search().fill('página inicial')
     const title = rows().first().locator('input[aria-label="Título da etapa"]')
