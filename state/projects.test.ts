@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest'
-import type { ProjectWithSteps, StepDraft } from '../service/types'
+import type { ProjectWithSteps, StepDraft, StepStatus } from '../service/types'
 import { useProjectsStore } from './projects'
 import { watchCalls, type Installed, freshAdminSession } from './testService'
 
@@ -300,9 +300,10 @@ describe('reorderSteps', () => {
   type Store = ReturnType<typeof useProjectsStore>
   describe.each([
     ['a Kanban drop', (s: Store, id: string) => s.moveStep(id, 'doing'), { status: 'doing' }],
+    ['a status chosen', (s: Store, id: string) => s.updateStep(id, { status: 'done' }), { status: 'done' }],
     [
       'a Gantt bar moved',
-      (s: Store, id: string) => s.rescheduleStep(id, { start_date: '2025-03-04', end_date: '2025-03-09' }),
+      (s: Store, id: string) => s.updateStep(id, { start_date: '2025-03-04', end_date: '2025-03-09' }),
       { start_date: '2025-03-04', end_date: '2025-03-09' },
     ],
   ])('%s shows at once', (_, change, shown) => {
@@ -324,6 +325,22 @@ describe('reorderSteps', () => {
       await expect(pending).rejects.toThrow('falhou')
       expect(store.current!.steps.find((s) => s.id === a)).toStrictEqual(stored)
     })
+  })
+
+  it('texts, the weight and cleared dates wait for the stored step', async () => {
+    const { store, a } = await openThree()
+    const before = { ...store.current!.steps.find((s) => s.id === a)! }
+    const pending = store.updateStep(a, { title: '  Novo  ', weight: 4, description: 'x', start_date: null })
+    expect(store.current!.steps.find((s) => s.id === a)).toStrictEqual(before)
+    await pending
+    expect(store.current!.steps.find((s) => s.id === a)).toMatchObject({ title: 'Novo', weight: 4, description: 'x' })
+  })
+
+  it('a status the service refuses is not shown', async () => {
+    const { store, a } = await openThree()
+    const pending = store.updateStep(a, { status: 'constructor' as StepStatus })
+    expect(store.current!.steps.find((s) => s.id === a)!.status).toBe('todo')
+    await expect(pending).rejects.toThrow()
   })
 
   it('a status change overlapping a reorder keeps the new position of the moved step', async () => {

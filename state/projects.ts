@@ -14,13 +14,12 @@ import type {
   Step,
   StepDraft,
   StepPatch,
-  StepDatesPatch,
   StepStatus,
 } from '../service/types'
 import { withLoading } from './loading'
 import { reloadOnFailure, reorderOpen, whileOpen } from './openItem'
 import { progressPercent } from './progress'
-import { appendStep, dropStep, mergeStep } from './steps'
+import { appendStep, dropStep, mergeStep, shownAtOnce } from './steps'
 
 export const useProjectsStore = defineStore('projects', () => {
   const projects = ref<ProjectSummary[]>([])
@@ -113,11 +112,15 @@ export const useProjectsStore = defineStore('projects', () => {
   }
 
   /**
-   * A failure reloads the open project: a view may already show the change
-   * (a Kanban drop sets the status at once), and it must not stay on screen
+   * A status and planned dates show on the open project's step at once, so
+   * every view shows a pick, a drop or a moved bar before the answer; texts
+   * and the weight, which the service trims or normalises, wait for it. A
+   * failure reloads the open project, so that nothing shown stays on screen
    * when it was not stored.
    */
   async function updateStep(stepId: Id, patch: StepPatch): Promise<void> {
+    const step = current.value?.steps.find((s) => s.id === stepId)
+    if (step) Object.assign(step, shownAtOnce(patch))
     await reloadOnFailure(
       current,
       () =>
@@ -133,23 +136,9 @@ export const useProjectsStore = defineStore('projects', () => {
     )
   }
 
-  // Shows the change on the open project's step at once, so every view shows
-  // it before the answer, then stores it as `updateStep` does (a failure
-  // puts the stored step back on screen).
-  async function changeStepAtOnce(stepId: Id, patch: StepPatch): Promise<void> {
-    const step = current.value?.steps.find((s) => s.id === stepId)
-    if (step) Object.assign(step, patch)
-    await updateStep(stepId, patch)
-  }
-
   /** Puts a step into another status at once (a Kanban drop), then stores it. */
   async function moveStep(stepId: Id, status: StepStatus): Promise<void> {
-    await changeStepAtOnce(stepId, { status })
-  }
-
-  /** Gives a step new planned dates at once (a Gantt bar moved), then stores them. */
-  async function rescheduleStep(stepId: Id, dates: StepDatesPatch): Promise<void> {
-    await changeStepAtOnce(stepId, dates)
+    await updateStep(stepId, { status })
   }
 
   async function removeStep(stepId: Id): Promise<void> {
@@ -190,7 +179,6 @@ export const useProjectsStore = defineStore('projects', () => {
     addStep,
     updateStep,
     moveStep,
-    rescheduleStep,
     removeStep,
     reorderSteps,
     clearCurrent,

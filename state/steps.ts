@@ -1,5 +1,7 @@
 // Local changes to the step list a store holds for its open project or
 // template, shared by the projects and templates stores.
+import { isStepStatus } from '../service'
+import type { Step, StepPatch } from '../service/types'
 
 interface Positioned {
   id: string
@@ -40,4 +42,17 @@ export function appendStep<T extends { id: string }>(steps: T[], step: T): void 
 export function dropStep<T extends { id: string }>(steps: T[], id: string): void {
   const index = steps.findIndex((step) => step.id === id)
   if (index >= 0) steps.splice(index, 1)
+}
+
+/**
+ * The part of a step's patch a view may show before the answer: a status
+ * (one of the three) and planned dates given as dates, which are stored as
+ * sent. The rest waits for the stored step.
+ */
+export function shownAtOnce(patch: StepPatch): Partial<Pick<Step, 'status' | 'start_date' | 'end_date'>> {
+  const shown: Partial<Pick<Step, 'status' | 'start_date' | 'end_date'>> = {}
+  if (patch.status !== undefined && isStepStatus(patch.status)) shown.status = patch.status
+  if (typeof patch.start_date === 'string') shown.start_date = patch.start_date
+  if (typeof patch.end_date === 'string') shown.end_date = patch.end_date
+  return shown
 }

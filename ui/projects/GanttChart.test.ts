@@ -18,7 +18,7 @@ function mountChart(steps: Step[], canEdit = true) {
     return { x: 0, y: 0, left: 0, top: 0, width, height: 30, right: width, bottom: 30, toJSON: () => ({}) } as DOMRect
   })
   const { w, actions } = mountStepView(GanttChart, { props: { steps, canEdit } })
-  const sent = () => actions.reschedule.mock.calls
+  const sent = () => actions.update.mock.calls
   const bar = (id = 's1') => document.querySelector<HTMLElement>(`.bar[data-step-id="${id}"]`)!
   const pointer = async (target: EventTarget, type: string, clientX: number) => {
     target.dispatchEvent(new PointerEvent(type, { clientX, button: 0, bubbles: true, cancelable: true }))

@@ -2,7 +2,7 @@
 // (running and completed projects): one store call each, with its toast.
 // The step actions are provided to the step views under the panel, and each
 // step change that succeeds can be undone.
-import type { Id, Step, StepDraft, StepDatesPatch, StepPatch, StepStatus } from '../../service/types'
+import type { Id, Step, StepDraft, StepPatch, StepStatus } from '../../service/types'
 import { useProjectsStore } from '../../state/projects'
 import { quoted, useFeedback } from '../common/useFeedback'
 import { provideStepActions, type StepActions } from './stepActions'
@@ -19,17 +19,13 @@ export function useProjectActions(afterRemove: () => unknown = () => undefined) 
   const stepsNow = (): Step[] => (store.current?.steps ?? []).map((step) => ({ ...step }))
   const stepNow = (steps: Step[], id: Id) => steps.find((step) => step.id === id)
 
-  // A field change, undoable once stored.
-  async function change(id: Id, patch: StepPatch, save: (id: Id, patch: StepPatch) => Promise<void>) {
-    const before = stepsNow()
-    const ok = await feedback.attempt(() => save(id, patch), { failure: 'Falha ao atualizar etapa' })
-    const step = stepNow(before, id)
-    if (ok && step) undo.record(updateEntry(step, patch, before))
-  }
-
   const steps: StepActions = {
-    update: (id: Id, patch: StepPatch) => change(id, patch, store.updateStep),
-    reschedule: (id: Id, dates: StepDatesPatch) => change(id, dates, store.rescheduleStep),
+    async update(id: Id, patch: StepPatch) {
+      const before = stepsNow()
+      const ok = await feedback.attempt(() => store.updateStep(id, patch), { failure: 'Falha ao atualizar etapa' })
+      const step = stepNow(before, id)
+      if (ok && step) undo.record(updateEntry(step, patch, before))
+    },
     async add(draft: StepDraft) {
       let added: Step | null = null
       const ok = await feedback.attempt(async () => (added = await store.addStep(draft)), {

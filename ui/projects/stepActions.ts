@@ -2,13 +2,11 @@
 // panel provides them once (it alone calls the store); every step view
 // below it injects them instead of relaying events up through each level.
 import { inject, provide, type InjectionKey } from 'vue'
-import type { Id, StepDraft, StepDatesPatch, StepPatch, StepStatus } from '../../service/types'
+import type { Id, StepDraft, StepPatch, StepStatus } from '../../service/types'
 
 export interface StepActions {
   /** Changes one or more fields of a step. */
   update(id: Id, patch: StepPatch): unknown
-  /** New planned dates for a step, shown before they are stored. */
-  reschedule(id: Id, dates: StepDatesPatch): unknown
   /** Adds a step at the end of the open project. */
   add(draft: StepDraft): unknown
   /** Removes a step (no question asked). */

@@ -44,7 +44,6 @@ export function mountWithToolkit<C extends Component>(
 export function recordingStepActions() {
   return {
     update: vi.fn(),
-    reschedule: vi.fn(),
     add: vi.fn(),
     remove: vi.fn(),
     reorder: vi.fn(),
