@@ -170,6 +170,38 @@ describe('another page writing the same document', () => {
     expect(await failure(b.service.createClient({ name: 'Da janela B' }))).toBe(CHANGED_ELSEWHERE)
   })
 
+  it('a save answers before its count is bumped; the lock, and this page, wait for the bump', async () => {
+    const shared = memoryCrossPageGuard()
+    const bumps: (() => void)[] = []
+    // The bump finishes only when the test lets it, as a slow store would.
+    const slow: CrossPageGuard = {
+      ...shared,
+      setVersion: (v) => new Promise((resolve) => bumps.push(() => void shared.setVersion(v).then(resolve))),
+    }
+    const initial = await signedInStorage()
+    const a = pageOver(memoryStorage(initial), undefined, slow)
+    const b = pageOver(memoryStorage(initial), undefined, shared)
+    await Promise.all([a.service.listClients(), b.service.listClients()])
+
+    await expect(a.service.createClient({ name: 'Da janela A' })).resolves.toMatchObject({ name: 'Da janela A' })
+    expect(bumps).toHaveLength(1)
+    const other = b.service.createClient({ name: 'Da janela B' })
+    const next = a.service.listClients()
+    let settled = 0
+    for (const p of [other, next])
+      void p.then(
+        () => settled++,
+        () => settled++,
+      )
+    await new Promise((resolve) => setTimeout(resolve, 20))
+    expect(settled).toBe(0)
+
+    bumps.shift()?.()
+    expect(await failure(other)).toBe(CHANGED_ELSEWHERE)
+    expect((await next).map((c) => c.name)).toEqual(['Da janela A', 'Primeiro'])
+    expect(a.service.changedElsewhere()).toBe(false)
+  })
+
   it("a read's look at the count does not count this page's own save as another page's", async () => {
     const shared = memoryCrossPageGuard()
     const answers: (() => void)[] = []

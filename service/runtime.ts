@@ -235,26 +235,34 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
       return deliver(result)
     },
     async write(body) {
-      const result = await queue(() =>
+      // The answer leaves once the document is saved; the count's bump goes
+      // on under the lock, so no page saves before it is counted, but the
+      // caller does not wait for it (in the web view it can take longer than
+      // the operation itself). A bump that fails is warned of: the saved
+      // change stands, and this page's next look at the count stops it.
+      let answer!: (result: Awaited<ReturnType<typeof body>>) => void
+      const saved = new Promise<Awaited<ReturnType<typeof body>>>((resolve) => (answer = resolve))
+      const done = queue(() =>
         exclusive(async () => {
           const version = await timed('check', () => checkVersion())
           const loaded = await timed('read', () => docs.loadDb())
+          let r: Awaited<ReturnType<typeof body>>
           try {
-            const r = await timed('operation', () => body(txOf(loaded)))
+            r = await timed('operation', () => body(txOf(loaded)))
             timed('save', () => docs.saveDb(loaded))
-            noteUse(true)
-            if (version !== null && guard) {
-              seenVersion = version + 1
-              await timed('check', () => guard.setVersion(version + 1))
-            }
-            return r
           } catch (e) {
             docs.forget()
             throw e
           }
+          noteUse(true)
+          answer(r)
+          if (version !== null && guard) {
+            seenVersion = version + 1
+            await guard.setVersion(version + 1)
+          }
         }),
       )
-      return deliver(result)
+      return deliver(await Promise.race([saved, done.then(() => saved)]))
     },
   }
 }
