@@ -24,9 +24,33 @@ if (!window.__bench) {
   new MutationObserver(() => { b.lastChange = now(); paintAfter() }).observe(document, {
     subtree: true, childList: true, attributes: true, characterData: true,
   })
+  // A write waits for the cross-page lock and the save count before its
+  // answer's timer starts: from its request for the lock until then (or until
+  // it fails), it is an answer on its way too.
+  const opening = []
+  const close = (w) => {
+    const i = opening.indexOf(w)
+    if (i < 0) return
+    opening.splice(i, 1)
+    b.pending--
+  }
+  const locks = navigator.locks
+  if (locks) {
+    const request = locks.request.bind(locks)
+    locks.request = (...args) => {
+      const w = {}
+      opening.push(w)
+      b.pending++
+      const held = request(...args)
+      held.then(() => close(w), () => close(w))
+      return held
+    }
+  }
   // The data service answers after 80 ms: those timers are the answers on their way.
   window.setTimeout = function (fn, ms, ...rest) {
     if (ms !== 80 || typeof fn !== 'function') return later(fn, ms, ...rest)
+    // Writes answer in the order they asked for the lock.
+    if (opening.length) close(opening[0])
     b.pending++
     return later((...args) => {
       b.pending--

@@ -172,6 +172,7 @@ export async function launchApp({ display, profile, env = {}, binary = executabl
     throw e
   }
 
+  const readOutput = () => (existsSync(logFile) ? readFileSync(logFile, 'utf8') : '')
   const exitStatus = (timeoutMs?: number) =>
     waitFor(
       'the program to exit',
@@ -181,15 +182,26 @@ export async function launchApp({ display, profile, env = {}, binary = executabl
 
   return {
     driver,
-    output: () => (existsSync(logFile) ? readFileSync(logFile, 'utf8') : ''),
+    output: readOutput,
     exited: (timeoutMs) => exitStatus(timeoutMs),
     async close() {
+      const start = Date.now()
       await driver.close()
       // A close waits while the engine is still storing (up to a minute when
       // it stays busy), so the wait here is longer than the program's own.
-      const status = await exitStatus(70_000)
-      await driver.quit().catch(() => undefined)
-      await stopProcess(webdriver)
+      // A slow or missing exit is told with what the program printed.
+      const said = () => readOutput().trim().split('\n').slice(-20).join('\n')
+      let status: number
+      try {
+        status = await exitStatus(70_000)
+      } catch (e) {
+        throw new Error(`${(e as Error).message}; the program printed:\n${said()}`, { cause: e })
+      } finally {
+        await driver.quit().catch(() => undefined)
+        await stopProcess(webdriver)
+      }
+      const took = Date.now() - start
+      if (took > 5_000) console.warn(`the program took ${took} ms to exit after its window closed; it printed:\n${said()}`)
       return status
     },
     async quit() {
