@@ -123,16 +123,32 @@ export async function launchApp({ display, profile, env = {}, binary = executabl
   const port = await freePort()
   const statusFile = join(profile.dir, `exit-status-${++launches}`)
   const logFile = join(profile.dir, `output-${launches}.log`)
-  // The driver starts this wrapper, which records the program's exit status.
-  // The wrapper dies with the driver and the program with the wrapper, so
-  // nothing outlives a session.
+  const pidFile = join(profile.dir, `pid-${launches}`)
+  // The driver starts this wrapper, which starts a recorder of the program's
+  // exit status, which starts the program. The driver ends the wrapper when
+  // the window has closed, while the program may still be storing: the
+  // recorder and the program outlive the wrapper, so that the close goes to
+  // its end and its status is recorded. A program left running is ended by
+  // `quit`, or at the latest with its display.
   const wrapper = join(profile.dir, 'obrivo-wrapper.sh')
+  const recorder = join(profile.dir, 'obrivo-recorder.sh')
   writeFileSync(
     wrapper,
-    '#!/bin/sh\nexec setpriv --pdeathsig KILL -- sh -c \'setpriv --pdeathsig KILL -- "$OBRIVO_E2E_BINARY" "$@" >>"$OBRIVO_E2E_LOG" 2>&1; ' +
-      'echo $? > "$OBRIVO_E2E_STATUS"\' sh "$@"\n',
+    '#!/bin/sh\nexec setpriv --pdeathsig KILL -- sh -c \'"$0" "$@" & wait\' "$OBRIVO_E2E_RECORDER" "$@"\n',
+  )
+  writeFileSync(
+    recorder,
+    [
+      '#!/bin/sh',
+      '"$OBRIVO_E2E_BINARY" "$@" >>"$OBRIVO_E2E_LOG" 2>&1 &',
+      'echo $! > "$OBRIVO_E2E_PID"',
+      'wait $!',
+      'echo $? > "$OBRIVO_E2E_STATUS"',
+      '',
+    ].join('\n'),
   )
   chmodSync(wrapper, 0o755)
+  chmodSync(recorder, 0o755)
   const webdriver = track(spawn('setpriv', ['--pdeathsig', 'KILL', '--', 'WebKitWebDriver', `--port=${port}`], {
     stdio: ['ignore', 'ignore', 'pipe'],
     env: {
@@ -142,6 +158,8 @@ export async function launchApp({ display, profile, env = {}, binary = executabl
       XDG_DATA_HOME: profile.dataHome,
       XDG_CACHE_HOME: profile.cacheHome,
       OBRIVO_E2E_BINARY: binary,
+      OBRIVO_E2E_RECORDER: recorder,
+      OBRIVO_E2E_PID: pidFile,
       OBRIVO_E2E_STATUS: statusFile,
       OBRIVO_E2E_LOG: logFile,
     },
@@ -180,6 +198,23 @@ export async function launchApp({ display, profile, env = {}, binary = executabl
       timeoutMs,
     )
 
+  // Ends the session, and the program unless it has ended (its status is
+  // recorded once it is gone).
+  const endSession = async () => {
+    await driver.quit().catch(() => undefined)
+    await stopProcess(webdriver)
+    if (existsSync(statusFile) || !existsSync(pidFile)) return
+    // Never 0 or less: that would signal this process's own group.
+    const pid = Number(readFileSync(pidFile, 'utf8'))
+    if (!Number.isInteger(pid) || pid <= 1) return
+    try {
+      process.kill(pid, 'SIGKILL')
+    } catch {
+      // ended meanwhile
+    }
+    await exitStatus(10_000).catch(() => undefined)
+  }
+
   return {
     driver,
     output: readOutput,
@@ -197,17 +232,13 @@ export async function launchApp({ display, profile, env = {}, binary = executabl
       } catch (e) {
         throw new Error(`${(e as Error).message}; the program printed:\n${said()}`, { cause: e })
       } finally {
-        await driver.quit().catch(() => undefined)
-        await stopProcess(webdriver)
+        await endSession()
       }
       const took = Date.now() - start
       if (took > 5_000) console.warn(`the program took ${took} ms to exit after its window closed; it printed:\n${said()}`)
       return status
     },
-    async quit() {
-      await driver.quit().catch(() => undefined)
-      await stopProcess(webdriver)
-    },
+    quit: endSession,
   }
 }
 
