@@ -14,3 +14,9 @@ interface ObrivoBridge {
 interface Window {
   __OBRIVO__?: ObrivoBridge
 }
+
+// The toolkit's record of the style sheets it has put into the page (it ships no types for it).
+declare module '@primevue/core/base' {
+  const Base: { clearLoadedStyleNames(): void }
+  export default Base
+}

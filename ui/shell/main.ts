@@ -12,9 +12,11 @@ import 'virtual:toolkit-theme.css'
 import { applyTheme, initialTheme } from '../../state/theme'
 import { ptBR } from './locale'
 import { profileIfAsked } from './profiling'
+import { keepToolkitStyleRecord } from './toolkitStyles'
 
 // Page start-up. The theme goes on first, so the first frame has it.
 applyTheme(initialTheme())
+keepToolkitStyleRecord()
 
 const app = createApp(App)
 profileIfAsked(app)
