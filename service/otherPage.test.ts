@@ -170,36 +170,81 @@ describe('another page writing the same document', () => {
     expect(await failure(b.service.createClient({ name: 'Da janela B' }))).toBe(CHANGED_ELSEWHERE)
   })
 
-  it('a save answers before its count is bumped; the lock, and this page, wait for the bump', async () => {
+  /** A page whose save count is bumped only when the test lets it, as a slow store would, and whose count reads are counted. */
+  async function slowBumpPages() {
     const shared = memoryCrossPageGuard()
     const bumps: (() => void)[] = []
-    // The bump finishes only when the test lets it, as a slow store would.
+    const reads = vi.fn()
     const slow: CrossPageGuard = {
       ...shared,
+      version: () => {
+        reads()
+        return shared.version()
+      },
       setVersion: (v) => new Promise((resolve) => bumps.push(() => void shared.setVersion(v).then(resolve))),
     }
     const initial = await signedInStorage()
     const a = pageOver(memoryStorage(initial), undefined, slow)
     const b = pageOver(memoryStorage(initial), undefined, shared)
     await Promise.all([a.service.listClients(), b.service.listClients()])
+    reads.mockClear()
+    return { a, b, bumps, reads, shared }
+  }
 
+  it("a save answers before its count is bumped; another page's save waits for the bump and is refused", async () => {
+    const { a, b, bumps } = await slowBumpPages()
     await expect(a.service.createClient({ name: 'Da janela A' })).resolves.toMatchObject({ name: 'Da janela A' })
     expect(bumps).toHaveLength(1)
     const other = b.service.createClient({ name: 'Da janela B' })
-    const next = a.service.listClients()
-    let settled = 0
-    for (const p of [other, next])
-      void p.then(
-        () => settled++,
-        () => settled++,
-      )
+    let settled = false
+    void other.then(
+      () => (settled = true),
+      () => (settled = true),
+    )
+    // This page reads on meanwhile.
+    expect((await a.service.listClients()).map((c) => c.name)).toEqual(['Da janela A', 'Primeiro'])
     await new Promise((resolve) => setTimeout(resolve, 20))
-    expect(settled).toBe(0)
+    expect(settled).toBe(false)
 
     bumps.shift()?.()
     expect(await failure(other)).toBe(CHANGED_ELSEWHERE)
-    expect((await next).map((c) => c.name)).toEqual(['Da janela A', 'Primeiro'])
     expect(a.service.changedElsewhere()).toBe(false)
+  })
+
+  it('writes made one right after another compare the count once and bump it once, after the last', async () => {
+    const { a, b, bumps, reads, shared } = await slowBumpPages()
+    const made = await Promise.all([
+      a.service.createClient({ name: 'Um' }),
+      a.service.createClient({ name: 'Dois' }),
+      a.service.createClient({ name: 'Três' }),
+    ])
+    expect(made.map((c) => c.name)).toEqual(['Um', 'Dois', 'Três'])
+    expect(reads).toHaveBeenCalledTimes(1)
+    expect(bumps).toHaveLength(1)
+    bumps.shift()?.()
+    await vi.waitFor(async () => expect(await shared.version()).toBe(3))
+
+    // The other page sees the count moved; this page goes on, and a later write takes the lock afresh.
+    expect(await failure(b.service.createClient({ name: 'Da janela B' }))).toBe(CHANGED_ELSEWHERE)
+    const later = a.service.createClient({ name: 'Quatro' })
+    await vi.waitFor(() => expect(bumps).toHaveLength(1))
+    await expect(later).resolves.toMatchObject({ name: 'Quatro' })
+    expect(reads).toHaveBeenCalledTimes(2)
+    bumps.shift()?.()
+    expect(a.service.changedElsewhere()).toBe(false)
+  })
+
+  it('a failing write within a run of writes stores nothing; the others are stored and counted', async () => {
+    const { a, bumps, shared } = await slowBumpPages()
+    const results = await Promise.allSettled([
+      a.service.createClient({ name: 'Um' }),
+      a.service.createClient({ name: '' }),
+      a.service.createClient({ name: 'Dois' }),
+    ])
+    expect(results.map((r) => r.status)).toEqual(['fulfilled', 'rejected', 'fulfilled'])
+    bumps.shift()?.()
+    await vi.waitFor(async () => expect(await shared.version()).toBe(2))
+    expect((await a.service.listClients()).map((c) => c.name)).toEqual(['Dois', 'Primeiro', 'Um'])
   })
 
   it("a read's look at the count does not count this page's own save as another page's", async () => {

@@ -135,6 +135,8 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
 
   // The save count this page last read or made; undefined before its first operation.
   let seenVersion: number | undefined
+  // The count a bump of this page is writing, while it does (see takeLock).
+  let bumpingTo: number | null = null
   /** The save count now, after refusing when another page saved since this page last looked. */
   async function checkVersion(): Promise<number | null> {
     refuseWhenChangedElsewhere()
@@ -157,11 +159,52 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
     if (!guard) return
     const expected = seenVersion
     void guard.version().then((version) => {
-      // A count this page moved itself meanwhile (its own save) is not news.
-      if (version !== null && version !== expected && seenVersion === expected) markChangedElsewhere()
+      // A count this page is moving, or moved meanwhile (its own saves), is not news.
+      if (version !== null && version !== expected && version !== bumpingTo && seenVersion === expected)
+        markChangedElsewhere()
     })
   }
   const exclusive = <T>(body: () => Promise<T>): Promise<T> => (guard ? guard.exclusive(body) : body())
+
+  // Writes this page makes one right after another (a Kanban drop stores a
+  // status, then an order) run under one hold of the cross-page lock: no
+  // other page can save in between, so only the first compares the save
+  // count, and the count is bumped once, after the last. The caller does not
+  // wait for the bump (in the web view it can take longer than the operation
+  // itself); the lock is held until it is done, so no other page saves before
+  // it is counted. A bump that fails is warned of: the saved changes stand,
+  // and this page's next look at the count stops it.
+  interface Hold {
+    saves: number
+    release(): void
+  }
+  let held: Hold | null = null
+  let writesCalled = 0
+  function takeLock(): Promise<Hold> {
+    return new Promise<Hold>((granted, refused) => {
+      exclusive(async () => {
+        const version = await checkVersion()
+        let release!: () => void
+        const released = new Promise<void>((resolve) => (release = resolve))
+        const hold: Hold = {
+          saves: 0,
+          release: () => {
+            if (held === hold) held = null
+            release()
+          },
+        }
+        held = hold
+        granted(hold)
+        await released
+        if (version !== null && guard && hold.saves > 0) {
+          bumpingTo = version + hold.saves
+          await guard.setVersion(bumpingTo)
+          seenVersion = bumpingTo
+          bumpingTo = null
+        }
+      }).catch(refused)
+    })
+  }
 
   // The share of the storage quota that everything this program stores takes
   // (the document, kept copies of unreadable data, session and theme), told
@@ -235,34 +278,30 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
       return deliver(result)
     },
     async write(body) {
-      // The answer leaves once the document is saved; the count's bump goes
-      // on under the lock, so no page saves before it is counted, but the
-      // caller does not wait for it (in the web view it can take longer than
-      // the operation itself). A bump that fails is warned of: the saved
-      // change stands, and this page's next look at the count stops it.
-      let answer!: (result: Awaited<ReturnType<typeof body>>) => void
-      const saved = new Promise<Awaited<ReturnType<typeof body>>>((resolve) => (answer = resolve))
-      const done = queue(() =>
-        exclusive(async () => {
-          const version = await timed('check', () => checkVersion())
+      writesCalled++
+      let result: Awaited<ReturnType<typeof body>>
+      try {
+        result = await queue(async () => {
+          const hold = held ?? (await timed('check', takeLock))
+          refuseWhenChangedElsewhere()
           const loaded = await timed('read', () => docs.loadDb())
-          let r: Awaited<ReturnType<typeof body>>
           try {
-            r = await timed('operation', () => body(txOf(loaded)))
+            const r = await timed('operation', () => body(txOf(loaded)))
             timed('save', () => docs.saveDb(loaded))
+            hold.saves++
+            noteUse(true)
+            return r
           } catch (e) {
             docs.forget()
             throw e
           }
-          noteUse(true)
-          answer(r)
-          if (version !== null && guard) {
-            seenVersion = version + 1
-            await guard.setVersion(version + 1)
-          }
-        }),
-      )
-      return deliver(await Promise.race([saved, done.then(() => saved)]))
+        })
+      } finally {
+        // The answer leaves once the document is saved; the lock is let go,
+        // and the count bumped, once no write of this page waits for it.
+        if (--writesCalled === 0) held?.release()
+      }
+      return deliver(result)
     },
   }
 }
