@@ -64,18 +64,22 @@ describe('projects workspace', () => {
     expect(await page.locator('.completed .pill').innerText()).toBe('2')
   })
 
-  it("a list opened from a control comes and goes within the page's 0.2 s", async () => {
-    const durations = await page.evaluate(() =>
-      ['p-anchored-overlay-enter-active', 'p-anchored-overlay-leave-active'].map((name) => {
+  it("lists opened from a control and progress bars move within the page's 0.2 s", async () => {
+    const timing = await page.evaluate(() =>
+      ['p-anchored-overlay-enter-active', 'p-anchored-overlay-leave-active', 'p-progressbar-value'].map((name) => {
         const el = document.createElement('div')
         el.className = name
         document.body.append(el)
-        const { animationName, animationDuration } = getComputedStyle(el)
+        const { animationName, animationDuration, transitionDuration } = getComputedStyle(el)
         el.remove()
-        return `${animationName} ${animationDuration}`
+        return `${animationName} ${animationDuration} ${transitionDuration}`
       }),
     )
-    expect(durations).toEqual(['p-animate-anchored-overlay-enter 0.2s', 'p-animate-anchored-overlay-leave 0.2s'])
+    expect(timing).toEqual([
+      'p-animate-anchored-overlay-enter 0.2s 0s',
+      'p-animate-anchored-overlay-leave 0.2s 0s',
+      'none 0s 0.2s',
+    ])
   })
 
   it('edits a title, adds a step and removes it', async () => {
