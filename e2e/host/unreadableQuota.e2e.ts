@@ -35,7 +35,11 @@ describe('an unreadable document at the storage quota', () => {
       await driver.findElement(By.id('auth-password')).sendKeys('senha-antiga')
       await driver.findElement(By.css('button[type="submit"]')).click()
       const error = await driver.wait(until.elementLocated(By.css('.auth-error')), SIGN_IN_TIMEOUT)
-      expect(await error.getText()).toMatch(/^Não foi possível salvar: não há espaço .*Nada foi alterado; os dados ilegíveis continuam guardados como estavam\.$/s)
+      // The message fades in from nothing: its text is read once it shows.
+      const reason =
+        /^Não foi possível salvar: não há espaço .*Nada foi alterado; os dados ilegíveis continuam guardados como estavam\.$/s
+      await driver.wait(until.elementTextMatches(error, reason), 5_000).catch(() => undefined)
+      expect(await error.getText()).toMatch(reason)
       const after = await driver.executeScript<[number, string[]]>(`
         const keys = Object.keys(localStorage).filter((k) => k.startsWith(arguments[0] + ':unreadable'))
         return [localStorage.getItem(arguments[0]).length, keys]`, DOC)
