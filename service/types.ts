@@ -163,9 +163,6 @@ export interface StepPatch {
   end_date?: CalendarDate | null
 }
 
-/** A step's planned dates alone, as a timeline changes them. */
-export type StepDatesPatch = Pick<StepPatch, 'start_date' | 'end_date'>
-
 export interface TemplateStepDraft {
   title: string
   description?: string | null

@@ -2,7 +2,7 @@
 // margin day on each side, the day ticks, where a bar and the today line
 // stand, and how a drag or an arrow key changes a bar's dates. Dates are
 // calendar-date texts; two of them compare in time order as plain texts.
-import type { Step, StepDatesPatch } from '../../service/types'
+import type { Step, StepPatch } from '../../service/types'
 import {
   DAY_MS,
   daysBetween,
@@ -164,8 +164,8 @@ export function datesPatch(
   origEndIso: string,
   startIso: string,
   endIso: string,
-): StepDatesPatch | null {
-  const patch: StepDatesPatch = {}
+): StepPatch | null {
+  const patch: StepPatch = {}
   if (startIso !== origStartIso) patch.start_date = startIso
   if (endIso !== origEndIso) patch.end_date = endIso
   return Object.keys(patch).length > 0 ? patch : null
@@ -176,7 +176,7 @@ export function datesPatch(
  * bar by one day; with Shift they move only its end, never before the start.
  * Null for any other key or when nothing would change.
  */
-export function keyReschedule(step: Step, key: string, shift: boolean): StepDatesPatch | null {
+export function keyReschedule(step: Step, key: string, shift: boolean): StepPatch | null {
   if (!step.start_date || !step.end_date) return null
   const days = key === 'ArrowRight' ? 1 : key === 'ArrowLeft' ? -1 : 0
   if (days === 0) return null

@@ -2,7 +2,7 @@
 // until it is let go: a move of whole days reschedules the step (only for a
 // user who may edit), a press that moves nothing counts as a click.
 import { onBeforeUnmount, ref } from 'vue'
-import type { Id, Step, StepDatesPatch } from '../../service/types'
+import type { Id, Step, StepPatch } from '../../service/types'
 import { datesPatch, dragDates, dragDays, type DragMode, type GanttRange } from './gantt'
 
 export interface GanttDrag {
@@ -22,7 +22,7 @@ export interface BarDragOptions {
   range: () => GanttRange | null
   canEdit: () => boolean
   /** The dates a drag reached, as a patch of the step. */
-  moved: (id: Id, patch: StepDatesPatch) => void
+  moved: (id: Id, patch: StepPatch) => void
   /** A press without a move of a day, or any press by a user who cannot drag. */
   pressed: (id: Id) => void
 }
