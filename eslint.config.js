@@ -45,6 +45,7 @@ export default defineConfig([
       '**/*.test.ts',
       'service/testSupport.ts',
       'service/modelPlan.ts',
+      'service/modelRun.ts',
       'state/testService.ts',
       'ui/testing/**',
       'bench/**',
