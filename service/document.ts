@@ -1,14 +1,16 @@
-// The data document in local storage: loading with normalisation, the seeded
-// administrator and the conversion of clear-text passwords; saving it whole.
-// A stored text that loading could not take whole is copied aside before the
-// first save replaces it.
+// The data document in local storage: loading with repair (repair.ts), the
+// seeded administrator and the conversion of clear-text passwords; saving it
+// whole. A stored text that loading could not take whole (it does not parse,
+// or the load repaired or left out part of it) is copied aside before the
+// first save replaces it, and the user is told once.
 //
 // The last text read or written is kept with the document parsed from it. A
 // load reads the stored text afresh and reuses that document only when the
 // text is the same, so an outside change of storage is always seen.
 import { isQuotaError, NO_ROOM, noRoomForCopies, otherKeysBytes, QUOTA_BYTES, storedBytes } from './capacity'
 import { serializeDb } from './serialize'
-import { repairClient, repairProject, repairTemplate, repairUser } from './storedFields'
+import { freshIdSource } from './freshIds'
+import { idsOf, isObject, readDocument, repairIdentity } from './repair'
 import type { MockDb, StorageLike, User } from './types'
 import { timestamp } from './values'
 
@@ -25,10 +27,28 @@ export const NO_ROOM_FOR_COPY =
   'Não foi possível salvar: não há espaço para guardar uma cópia dos dados ilegíveis ao lado dos novos dados. ' +
   'Nada foi alterado; os dados ilegíveis continuam guardados como estavam.'
 
+/** Why a stored text was kept aside: it did not parse, or the load repaired part of it. */
+export type CopyReason = 'unreadable' | 'repaired'
+
+/** A stored text kept aside by a save, and why. */
+export interface KeptCopy {
+  key: string
+  reason: CopyReason
+}
+
+export const KEPT_COPY_SUMMARY = 'Dados reparados'
+export const KEPT_COPY_DETAIL: Record<CopyReason, string> = {
+  repaired: 'Alguns dados guardados estavam danificados e foram reparados. Uma cópia dos dados originais foi guardada.',
+  unreadable:
+    'Os dados guardados não puderam ser lidos e foram substituídos. Uma cópia dos dados originais foi guardada.',
+}
+
 export interface LoadedDb {
   db: MockDb
   /** Stored text that could not be read whole; kept aside before the first save. */
   unreadable: string | null
+  /** Why it could not (set whenever `unreadable` is). */
+  reason?: CopyReason
 }
 
 export interface DocumentDeps {
@@ -37,6 +57,8 @@ export interface DocumentDeps {
   /** Hash of the initial administrator password (computed once, then reused). */
   adminHash: () => Promise<string>
   hashPassword: (password: string) => Promise<string>
+  /** Told each time a save has kept a stored text aside. */
+  onCopyKept?: (copy: KeptCopy) => void
 }
 
 export interface DocumentStore {
@@ -52,55 +74,6 @@ export interface DocumentStore {
    * none yet.
    */
   upToDateWith(stored: string | null): boolean
-}
-
-function isObject(v: unknown): v is Record<string, unknown> {
-  return typeof v === 'object' && v !== null && !Array.isArray(v)
-}
-
-/** The stored lists, with anything that is not a list of records left out. */
-function normalize(parsed: Record<string, unknown>): { db: MockDb; lossy: boolean } {
-  let lossy = false
-  // The records are still as stored; each field is checked where it is read.
-  // eslint-disable-next-line @typescript-eslint/no-explicit-any
-  const list = (key: string): any[] => {
-    const v = parsed[key]
-    if (v === undefined || v === null) return []
-    if (!Array.isArray(v)) {
-      lossy = true
-      return []
-    }
-    const records = v.filter(isObject)
-    if (records.length !== v.length) lossy = true
-    return records
-  }
-  // eslint-disable-next-line @typescript-eslint/no-explicit-any
-  const withSteps = (records: any[]) => {
-    for (const r of records) {
-      if (Array.isArray(r.steps)) {
-        const steps = r.steps.filter(isObject)
-        if (steps.length !== r.steps.length) {
-          lossy = true
-          r.steps = steps
-        }
-      } else {
-        if (r.steps !== undefined && r.steps !== null) lossy = true
-        r.steps = []
-      }
-    }
-    return records
-  }
-  const db: MockDb = {
-    users: list('users'),
-    clients: list('clients'),
-    templates: withSteps(list('templates')),
-    projects: withSteps(list('projects')),
-  }
-  db.users.forEach((u) => repairUser(u as never))
-  db.clients.forEach((c) => repairClient(c as never))
-  db.templates.forEach((t) => repairTemplate(t as never))
-  db.projects.forEach((p) => repairProject(p as never))
-  return { db, lossy }
 }
 
 /** An account someone can sign in to: it has an id, a user name and a password hash. */
@@ -119,7 +92,7 @@ function seedId(users: readonly User[]): string {
 
 export function createDocumentStore(deps: DocumentDeps): DocumentStore {
   const { storage } = deps
-  let kept: { text: string; db: MockDb } | null = null
+  let kept: { text: string; db: MockDb; unreadable: string | null; reason?: CopyReason } | null = null
   let bytes: number | null = null
   // The text last read or written (null: nothing was stored); undefined before the first read.
   let seen: string | null | undefined
@@ -169,8 +142,15 @@ export function createDocumentStore(deps: DocumentDeps): DocumentStore {
         storage.removeItem(copyKey)
         throw new Error(NO_ROOM_FOR_COPY, { cause: e })
       }
-      console.warn(`[quadrilo] documento ilegível substituído; o texto anterior foi guardado em "${copyKey}"`)
+      const reason = loaded.reason ?? 'unreadable'
+      console.warn(
+        reason === 'repaired'
+          ? `[quadrilo] documento reparado ao ser lido; o texto anterior foi guardado em "${copyKey}"`
+          : `[quadrilo] documento ilegível substituído; o texto anterior foi guardado em "${copyKey}"`,
+      )
       loaded.unreadable = null
+      delete loaded.reason
+      deps.onCopyKept?.({ key: copyKey, reason })
     } else {
       try {
         storage.setItem(DOC_KEY, text)
@@ -181,7 +161,7 @@ export function createDocumentStore(deps: DocumentDeps): DocumentStore {
         throw new Error(copies > 0 ? noRoomForCopies(copies / QUOTA_BYTES) : NO_ROOM, { cause: e })
       }
     }
-    kept = { text, db: loaded.db }
+    kept = { text, db: loaded.db, unreadable: null }
     seen = text
     bytes = storedBytes(DOC_KEY, text)
   }
@@ -189,11 +169,11 @@ export function createDocumentStore(deps: DocumentDeps): DocumentStore {
   async function loadDb(): Promise<LoadedDb> {
     const text = storage.getItem(DOC_KEY)
     seen = text
-    if (kept && text === kept.text) return { db: kept.db, unreadable: null }
+    if (kept && text === kept.text) return { db: kept.db, unreadable: kept.unreadable, reason: kept.reason }
     kept = null
     bytes = text === null ? null : storedBytes(DOC_KEY, text)
     let db: MockDb = { users: [], clients: [], templates: [], projects: [] }
-    let unreadable: string | null = null
+    let reason: CopyReason | undefined
     if (text !== null && text !== '') {
       let parsed: unknown
       try {
@@ -202,11 +182,11 @@ export function createDocumentStore(deps: DocumentDeps): DocumentStore {
         parsed = undefined
       }
       if (isObject(parsed)) {
-        const n = normalize(parsed)
-        db = n.db
-        if (n.lossy) unreadable = text
+        const read = readDocument(parsed)
+        db = read.db
+        if (read.repaired) reason = 'repaired'
       } else {
-        unreadable = text
+        reason = 'unreadable'
       }
     }
     const converted = await convertPasswords(db.users)
@@ -214,23 +194,34 @@ export function createDocumentStore(deps: DocumentDeps): DocumentStore {
     const usable = db.users.filter(isUsable)
     if (usable.length !== db.users.length) {
       db.users = usable
-      unreadable = text
+      reason ??= 'repaired'
     }
+    if (
+      repairIdentity(
+        db,
+        freshIdSource(text ?? '', () => idsOf(db)),
+      )
+    )
+      reason ??= 'repaired'
     // Somebody must always be able to get in and administer.
     // Without one, the account named "admin" is the administrator again (its
     // role was changed by hand); only where there is none is one seeded.
     let seeded = false
     if (!db.users.some((u) => u.role === 'admin')) {
       const named = db.users.find((u) => u.username === 'admin')
-      if (named) named.role = 'admin'
-      else {
+      if (named) {
+        named.role = 'admin'
+        reason ??= 'repaired'
+      } else {
         db.users.push(await seededAdmin(db.users))
         seeded = true
       }
     }
-    const loaded: LoadedDb = { db, unreadable }
+    const loaded: LoadedDb = reason ? { db, unreadable: text, reason } : { db, unreadable: null }
     if (converted) saveDb(loaded)
-    else if (!seeded && unreadable === null && text !== null) kept = { text, db }
+    // A repaired document is kept too: its fresh ids are made from the text,
+    // so reading it again would give the same.
+    else if (!seeded && text !== null) kept = { text, db, unreadable: loaded.unreadable, reason }
     return loaded
   }
 

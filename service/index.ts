@@ -12,6 +12,8 @@ function pageFacilities(rt: Runtime): PageFacilities {
     onChangedElsewhere: rt.onChangedElsewhere,
     storageUse: rt.storageUse,
     onStorageUse: rt.onStorageUse,
+    keptCopy: rt.keptCopy,
+    onKeptCopy: rt.onKeptCopy,
     onAccessRefused: rt.onAccessRefused,
   }
 }
@@ -23,6 +25,7 @@ export function createDataService(options: DataServiceOptions = {}): DataService
 
 export { newId, normalizeWeight, trimOrNull, USERNAME_MAX } from './values'
 export { CHANGED_ELSEWHERE } from './runtime'
+export { KEPT_COPY_DETAIL, KEPT_COPY_SUMMARY } from './document'
 export { NEARLY_FULL_SUMMARY, nearlyFullDetail, nextWarning, QUOTA_BYTES } from './capacity'
 export { countSteps, isCompleted, summarizeProject, summarizeTemplate } from './records'
 export { isStepStatus } from './storedFields'

@@ -34,3 +34,23 @@ export function reorderByIds<T extends { id: string; position: number }>(
   })
   return placed.concat(rest)
 }
+
+/** Positions from 0 up to this one are sound; anything else is numbered afresh when loaded. */
+export const MAX_POSITION = 999_999
+
+const isSound = (p: unknown): boolean => Number.isInteger(p) && (p as number) >= 0 && (p as number) <= MAX_POSITION
+
+/**
+ * When any step's stored position is not sound (1e300, -3, 0.5, "0", null,
+ * none), numbers all the steps 0, 1, 2, … in the order of their positions:
+ * numbers ascending, then the steps without one; ties keep the stored order.
+ * The list itself keeps its order. True when it renumbered.
+ */
+export function renumberUnsound(steps: { position?: unknown }[]): boolean {
+  if (steps.every((s) => isSound(s.position))) return false
+  const key = (p: unknown) => (typeof p === 'number' && !Number.isNaN(p) ? p : Infinity)
+  const order = steps.map((s, i) => ({ s, i, k: key(s.position) }))
+  order.sort((x, y) => (x.k === y.k ? x.i - y.i : x.k < y.k ? -1 : 1))
+  order.forEach(({ s }, n) => (s.position = n))
+  return true
+}

@@ -1,7 +1,7 @@
 // What every operation runs on: the serial queue around load → guard → check →
 // change → save, the delivery delay after it, and the guards.
 import { otherKeysBytes, storageUse, type StorageUse } from './capacity'
-import { createDocumentStore, DOC_KEY, UNREADABLE_PREFIX, type LoadedDb } from './document'
+import { createDocumentStore, DOC_KEY, UNREADABLE_PREFIX, type KeptCopy, type LoadedDb } from './document'
 import { browserCrossPageGuard } from './crossPage'
 import { fail } from './errors'
 import { requireAdmin, requireUser } from './guards'
@@ -36,6 +36,9 @@ export interface Runtime {
   /** How much of the storage quota the document takes, once it has been read. */
   storageUse(): StorageUse | null
   onStorageUse(listener: (use: StorageUse) => void): () => void
+  /** The stored text a save last kept aside (damaged or unreadable data), if any. */
+  keptCopy(): KeptCopy | null
+  onKeptCopy(listener: (copy: KeptCopy) => void): () => void
   /** Calls the listener with the message each time an access guard refuses the caller. */
   onAccessRefused(listener: (message: string) => void): () => void
   /** A reading operation: never writes (apart from the load's own conversion). */
@@ -87,11 +90,19 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
   const queue = createSerialQueue()
   const hash = (password: string) => hashPassword(password, iterations)
 
+  // A save that kept a stored text aside is told to the page, which tells the user.
+  let keptCopy: KeptCopy | null = null
+  const copyListeners = new Set<(copy: KeptCopy) => void>()
+
   let adminHash: Promise<string> | null = null
   const docs = createDocumentStore({
     storage,
     now,
     hashPassword: hash,
+    onCopyKept: (copy) => {
+      keptCopy = copy
+      for (const listener of [...copyListeners]) listener(copy)
+    },
     adminHash: () => {
       adminHash ??= hash(adminPassword).catch((e) => {
         adminHash = null
@@ -262,6 +273,11 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
     onStorageUse(listener) {
       useListeners.add(listener)
       return () => void useListeners.delete(listener)
+    },
+    keptCopy: () => keptCopy,
+    onKeptCopy(listener) {
+      copyListeners.add(listener)
+      return () => void copyListeners.delete(listener)
     },
     onAccessRefused(listener) {
       refusalListeners.add(listener)

@@ -62,7 +62,7 @@ describe('a stored document changed by hand', () => {
     },
   )
 
-  it('names, texts and positions of other kinds read as texts and numbers; lists still sort', async () => {
+  it('names and texts of other kinds read as texts; positions that are no number are numbered after the rest', async () => {
     const { service } = await tampered((doc) => {
       doc.clients[0].name = { html: '<b>x</b>' }
       doc.clients[0].email = ['a@b']
@@ -77,9 +77,9 @@ describe('a stored document changed by hand', () => {
     expect(summary).toMatchObject({ name: '42', nota_fiscal: '1001' })
     const project = await service.getProject(summary.id)
     expect(project.steps.map((s) => [s.title, s.position])).toEqual([
-      ['c', -1],
-      ['a', 0],
-      ['', 1],
+      ['', 0],
+      ['a', 1],
+      ['c', 2],
     ])
   })
 

@@ -2,8 +2,9 @@
 // and the data service's interface.
 import type { StorageUse } from './capacity'
 import type { CrossPageGuard } from './crossPage'
+import type { KeptCopy } from './document'
 import type { Operations } from './operations'
-export type { StorageUse }
+export type { KeptCopy, StorageUse }
 
 export type Role = 'admin' | 'user'
 export type StepStatus = 'todo' | 'doing' | 'done'
@@ -246,6 +247,16 @@ export interface PageFacilities {
   storageUse(): StorageUse | null
   /** Calls the listener each time that share changes; gives a function that stops listening. */
   onStorageUse(listener: (use: StorageUse) => void): () => void
+
+  // stored data kept aside
+  /**
+   * The stored text a save last kept aside because it was damaged (repaired
+   * when loaded) or unreadable, with its key; null while none was. A service
+   * that keeps no document in this page's storage has neither member.
+   */
+  keptCopy?(): KeptCopy | null
+  /** Calls the listener each time a save keeps a stored text aside; gives a function that stops listening. */
+  onKeptCopy?(listener: (copy: KeptCopy) => void): () => void
 
   // the signed-in account changed elsewhere
   /**
