@@ -46,6 +46,7 @@ export default defineConfig([
       'service/testSupport.ts',
       'service/modelPlan.ts',
       'service/modelRun.ts',
+      'e2e/server/**',
       'state/testService.ts',
       'ui/testing/**',
       'bench/**',

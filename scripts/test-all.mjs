@@ -4,6 +4,7 @@
 // or that ran no test: a run that skipped a layer never ends green.
 import { spawnSync } from 'node:child_process'
 import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync } from 'node:fs'
+import { serverLayer } from './server-layer.mjs'
 
 const reports = 'build/reports'
 // What failed, by name, repeated at the end where a log's tail shows it.
@@ -13,6 +14,18 @@ mkdirSync(reports, { recursive: true })
 function run(cmd, args, env = {}) {
   const r = spawnSync(cmd, args, { stdio: 'inherit', env: { ...process.env, ...env } })
   return r.status === 0
+}
+
+/** A CTest run in `dir`, counted from its JUnit report. */
+function ctest(dir, out, env = {}) {
+  rmSync(out, { force: true })
+  const ok = run('ctest', ['--test-dir', dir, '--output-on-failure', '--output-junit', `${process.cwd()}/${out}`], env)
+  if (!existsSync(out)) return { passed: 0, failed: 1 }
+  const xml = readFileSync(out, 'utf8')
+  const tests = Number(/<testsuite[^>]*\btests="(\d+)"/.exec(xml)?.[1] ?? 0)
+  const failures = Number(/<testsuite[^>]*\bfailures="(\d+)"/.exec(xml)?.[1] ?? 0)
+  const failed = failures + (ok || failures ? 0 : 1)
+  return { passed: tests - failures, failed }
 }
 
 function vitestLayer(name, config) {
@@ -100,23 +113,7 @@ const layers = [
   {
     name: 'host-unit',
     needs: () => ['build/CTestTestfile.cmake'],
-    run() {
-      const out = `${reports}/ctest.xml`
-      rmSync(out, { force: true })
-      const ok = run('ctest', [
-        '--test-dir',
-        'build',
-        '--output-on-failure',
-        '--output-junit',
-        `${process.cwd()}/${out}`,
-      ])
-      if (!existsSync(out)) return { passed: 0, failed: 1 }
-      const xml = readFileSync(out, 'utf8')
-      const tests = Number(/<testsuite[^>]*\btests="(\d+)"/.exec(xml)?.[1] ?? 0)
-      const failures = Number(/<testsuite[^>]*\bfailures="(\d+)"/.exec(xml)?.[1] ?? 0)
-      const failed = failures + (ok || failures ? 0 : 1)
-      return { passed: tests - failures, failed }
-    },
+    run: () => ctest('build', `${reports}/ctest.xml`),
   },
   { ...vitestLayer('host', 'e2e/host/vitest.config.ts'), needs: () => ['e2e/host/vitest.config.ts', 'build/obrivo'] },
   {
@@ -151,6 +148,8 @@ const layers = [
       return { passed: core.passed + rest.passed, failed: core.failed + rest.failed }
     },
   },
+  // The team server over a private PostgreSQL cluster (scripts/server-layer.mjs).
+  serverLayer({ ctest, vitest: (name, config) => vitestLayer(name, config).run(), reports }),
 ]
 
 let passed = 0
@@ -159,7 +158,7 @@ for (const layer of layers) {
   console.log(`\n== ${layer.name}`)
   const missing = layer.needs().filter((path) => !existsSync(path))
   for (const path of missing) console.log(`== ${layer.name}: ${path} is missing`)
-  const r = missing.length ? { passed: 0, failed: 1 } : layer.run()
+  const r = missing.length ? { passed: 0, failed: 1 } : await layer.run()
   if (r.passed + r.failed === 0) {
     console.log(`== ${layer.name}: ran no test`)
     r.failed = 1
