@@ -100,6 +100,15 @@ describe('createRemoteService', () => {
       },
       TIMED_OUT,
     ],
+    [
+      'an answer cut off by the time limit',
+      () =>
+        new Response(
+          new ReadableStream({ start: (c) => c.error(new DOMException('The operation timed out.', 'TimeoutError')) }),
+          { status: 200 },
+        ),
+      TIMED_OUT,
+    ],
   ])('turns %s into an error with one message', async (_what, reply, message) => {
     const { service } = scripted(reply)
     expect(await failure(service.getProject('p'))).toBe(message)

@@ -72,6 +72,12 @@ export interface RemoteDataService extends DataService {
   logout(): Promise<null>
 }
 
+/** The message for a request that got no whole answer: cut off by the time limit, or no connection. */
+function failedRequest(e: unknown): string {
+  const name = (e as { name?: string } | null)?.name
+  return name === 'TimeoutError' || name === 'AbortError' ? TIMED_OUT : UNREACHABLE
+}
+
 function normalizeBase(baseUrl: string): string {
   return baseUrl.replace(/\/+$/, '')
 }
@@ -112,12 +118,17 @@ export function createRemoteService(options: RemoteServiceOptions): RemoteDataSe
         signal: AbortSignal.timeout(timeoutMs),
       })
     } catch (e) {
-      const name = (e as { name?: string } | null)?.name
-      throw new Error(name === 'TimeoutError' || name === 'AbortError' ? TIMED_OUT : UNREACHABLE, { cause: e })
+      throw new Error(failedRequest(e), { cause: e })
+    }
+    let text: string
+    try {
+      text = await response.text()
+    } catch (e) {
+      throw new Error(failedRequest(e), { cause: e })
     }
     let body: unknown
     try {
-      body = JSON.parse(await response.text())
+      body = JSON.parse(text)
     } catch {
       throw new Error(badAnswer(response.status))
     }
