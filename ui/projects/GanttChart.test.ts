@@ -231,4 +231,13 @@ describe('GanttChart', () => {
     const { w } = mountChart([step({ start_date: '2025-12-20', end_date: '2026-01-10' })])
     expect(w.findAll('.month-label').map((m) => m.text())).toEqual(['dezembro de 2025', 'janeiro de 2026'])
   })
+
+  it('steps whose id is null (damaged data) open no editor and show as chosen nowhere', async () => {
+    const { editorOpen } = mountChart([step({ id: null as never }), step({ id: null as never, start_date: null })])
+    await settle()
+    expect(editorOpen()).toBe(false)
+    expect(
+      document.querySelectorAll('.bar.selected, .bar[aria-pressed="true"], .undated-row[aria-pressed="true"]'),
+    ).toHaveLength(0)
+  })
 })

@@ -133,4 +133,14 @@ describe('KanbanBoard', () => {
     await settle()
     expect(actions.update.mock.calls).toEqual([['t1', { weight: 4 }]])
   })
+
+  it('a step whose id is null (damaged data) opens no dialog and shows no card as lifted', async () => {
+    const damaged = makeStep({ id: null as never, title: 'Sem id' })
+    const { w } = mountStepView(KanbanBoard, {
+      props: { steps: [damaged, step('t2', 'todo', 1)], canEdit: true, progress: 0 },
+    })
+    await settle()
+    expect(document.body.textContent).not.toContain('Editar etapa')
+    expect(w.findAll('.kanban-card').map((c) => c.classes('kb-lifted'))).toEqual([false, false])
+  })
 })
