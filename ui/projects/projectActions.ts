@@ -6,8 +6,8 @@ import type { Id, Step, StepDraft, StepPatch, StepStatus } from '../../service/t
 import { useProjectsStore } from '../../state/projects'
 import { quoted, useFeedback } from '../common/useFeedback'
 import { provideStepActions, type StepActions } from './stepActions'
-import { addEntry, moveEntry, removeEntry, reorderEntry, updateEntry } from './stepHistory'
-import { useStepUndo } from './useStepUndo'
+import { addEntry, moveEntry, removeEntry, reorderEntry, updateEntry } from './history/stepHistory'
+import { useStepUndo } from './history/useStepUndo'
 
 /** `afterRemove` runs once a confirmed deletion has succeeded. */
 export function useProjectActions(afterRemove: () => unknown = () => undefined) {

@@ -1,8 +1,8 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
-import type { Step } from '../../service/types'
+import type { Step } from '../../../service/types'
 import GanttChart from './GanttChart.vue'
-import { mountStepView, settle } from '../testing/mount'
-import { makeStep } from '../testing/step'
+import { mountStepView, settle } from '../../testing/mount'
+import { makeStep } from '../../testing/step'
 
 const step = (over: Partial<Step>) =>
   makeStep({ title: 'Fundação', start_date: '2024-03-10', end_date: '2024-03-12', ...over })

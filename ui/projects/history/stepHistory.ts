@@ -2,8 +2,8 @@
 // the store calls that take it back and the calls that make it again; undoing
 // and redoing run those calls through the store, never on the stored data
 // itself, so the access rules hold for an undo as for the change.
-import type { Id, Step, StepPatch, StepStatus } from '../../service/types'
-import { statusOption } from './status'
+import type { Id, Step, StepPatch, StepStatus } from '../../../service/types'
+import { statusOption } from '../status'
 
 export const HISTORY_LIMIT = 50
 

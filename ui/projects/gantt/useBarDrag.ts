@@ -2,7 +2,7 @@
 // until it is let go: a move of whole days reschedules the step (only for a
 // user who may edit), a press that moves nothing counts as a click.
 import { onBeforeUnmount, ref } from 'vue'
-import type { Id, Step, StepPatch } from '../../service/types'
+import type { Id, Step, StepPatch } from '../../../service/types'
 import { datesPatch, dragDates, dragDays, type DragMode, type GanttRange } from './gantt'
 
 export interface GanttDrag {

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { barLabel, ganttRange, ganttTicks } from './gantt'
 import { labelFits, monthBand, monthLabel, scaleTicks, trackWidthPx, zoomed, type GanttScale } from './ganttScale'
-import type { Step } from '../../service/types'
+import type { Step } from '../../../service/types'
 
 const step = (start: string, end: string): Step => ({
   id: start,

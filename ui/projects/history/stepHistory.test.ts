@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import type { Id, Step, StepDraft, StepPatch } from '../../service/types'
+import type { Id, Step, StepDraft, StepPatch } from '../../../service/types'
 import {
   addEntry,
   createStepHistory,

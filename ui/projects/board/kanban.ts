@@ -1,8 +1,8 @@
 // The board's rules: its three columns, which cards a search shows, the note
 // under a column, and the order a drop stores (every step of the project,
 // column by column, top to bottom).
-import type { Id, Step, StepStatus } from '../../service/types'
-import { STATUS_OPTIONS, statusOption } from './status'
+import type { Id, Step, StepStatus } from '../../../service/types'
+import { STATUS_OPTIONS, statusOption } from '../status'
 
 /** The columns, one per status, in the statuses' order. */
 export const KANBAN_COLUMNS = STATUS_OPTIONS

@@ -2,10 +2,10 @@
 // Ctrl+Y, and the "Desfazer" button of the toast each change shows. The
 // history lives as long as the project stays open on the hosting screen.
 import { onBeforeUnmount, onMounted, watch } from 'vue'
-import { isCompleted } from '../../service'
-import type { Id } from '../../service/types'
-import { useProjectsStore } from '../../state/projects'
-import { useFeedback } from '../common/useFeedback'
+import { isCompleted } from '../../../service'
+import type { Id } from '../../../service/types'
+import { useProjectsStore } from '../../../state/projects'
+import { useFeedback } from '../../common/useFeedback'
 import { createStepHistory, type HistoryEntry, type RunCall } from './stepHistory'
 import { trackTyping, undoKey } from './undoKeys'
 

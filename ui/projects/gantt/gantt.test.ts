@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import type { Step } from '../../service/types'
+import type { Step } from '../../../service/types'
 import {
   addDays,
   barClasses,
@@ -17,7 +17,7 @@ import {
   undatedSteps,
   type DragMode,
 } from './gantt'
-import { makeStep } from '../testing/step'
+import { makeStep } from '../../testing/step'
 
 const step = (over: Partial<Step> = {}) =>
   makeStep({ title: 'Fundação', start_date: '2024-03-10', end_date: '2024-03-12', ...over })

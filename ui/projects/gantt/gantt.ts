@@ -2,7 +2,7 @@
 // margin day on each side, the day ticks, where a bar and the today line
 // stand, and how a drag or an arrow key changes a bar's dates. Dates are
 // calendar-date texts; two of them compare in time order as plain texts.
-import type { Step, StepPatch } from '../../service/types'
+import type { Step, StepPatch } from '../../../service/types'
 import {
   DAY_MS,
   daysBetween,
@@ -11,7 +11,7 @@ import {
   parseIsoDate,
   toIsoDate,
   type DeadlineLevel,
-} from './dates'
+} from '../dates'
 
 export interface GanttRange {
   startIso: string

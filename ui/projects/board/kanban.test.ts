@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
-import type { StepStatus } from '../../service/types'
+import type { StepStatus } from '../../../service/types'
 import { boardOrder, buildColumns, columnNote, searchQuery, shownCards } from './kanban'
-import { makeStep } from '../testing/step'
+import { makeStep } from '../../testing/step'
 
 const step = (id: string, status: StepStatus, position: number, title = id) => makeStep({ id, status, position, title })
 

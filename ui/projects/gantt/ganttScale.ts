@@ -5,7 +5,7 @@
 // names the month and year of every month the range touches. Positions stay
 // percentages of the track, so bars and today's line are placed alike at
 // every scale.
-import { daysBetween, formatDayMonth, parseIsoDate, toIsoDate } from './dates'
+import { daysBetween, formatDayMonth, parseIsoDate, toIsoDate } from '../dates'
 import { addDays, ganttTicks, type GanttRange, type GanttTick } from './gantt'
 
 export type GanttScale = 'day' | 'week' | 'month'

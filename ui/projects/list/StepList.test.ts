@@ -1,9 +1,9 @@
 import { describe, expect, it } from 'vitest'
-import type { Step } from '../../service/types'
+import type { Step } from '../../../service/types'
 import StepList from './StepList.vue'
 import StepItem from './StepItem.vue'
-import { mountStepView, settle } from '../testing/mount'
-import { makeStep } from '../testing/step'
+import { mountStepView, settle } from '../../testing/mount'
+import { makeStep } from '../../testing/step'
 
 const step = (i: number, status: Step['status'] = 'todo', title = `Etapa ${i}`) =>
   makeStep({ id: `s${i}`, status, position: i, title })

@@ -1,6 +1,6 @@
 // The step list's rules: search, order by position, pending and completed
 // blocks, pages of six and where the page starts after a change.
-import type { Step } from '../../service/types'
+import type { Step } from '../../../service/types'
 
 export const STEP_PAGE_SIZE = 6
 

@@ -1,9 +1,9 @@
 import { describe, expect, it } from 'vitest'
 import { reactive } from 'vue'
-import type { StepStatus } from '../../service/types'
+import type { StepStatus } from '../../../service/types'
 import KanbanBoard from './KanbanBoard.vue'
-import { mountStepView, settle } from '../testing/mount'
-import { makeStep } from '../testing/step'
+import { mountStepView, settle } from '../../testing/mount'
+import { makeStep } from '../../testing/step'
 
 const step = (id: string, status: StepStatus, position: number) =>
   makeStep({ id, title: `Etapa ${id}`, weight: 2, status, position })
