@@ -35,22 +35,37 @@ export function reorderByIds<T extends { id: string; position: number }>(
   return placed.concat(rest)
 }
 
-/** Positions from 0 up to this one are sound; anything else is numbered afresh when loaded. */
-export const MAX_POSITION = 999_999
+/** Positions from 0 up to this one are sound; any other has its steps numbered afresh when loaded. */
+export const MAX_POSITION = 1_000_000
 
-const isSound = (p: unknown): boolean => Number.isInteger(p) && (p as number) >= 0 && (p as number) <= MAX_POSITION
+/** A stored position read as a number: a text of a number counts, anything else is 0. */
+function positionOf(v: unknown): number {
+  const n = typeof v === 'string' && v.trim() !== '' ? Number(v) : v
+  return typeof n === 'number' && Number.isFinite(n) ? n : 0
+}
+
+const isSound = (p: number): boolean => Number.isInteger(p) && p >= 0 && p <= MAX_POSITION
 
 /**
- * When any step's stored position is not sound (1e300, -3, 0.5, "0", null,
- * none), numbers all the steps 0, 1, 2, … in the order of their positions:
- * numbers ascending, then the steps without one; ties keep the stored order.
- * The list itself keeps its order. True when it renumbered.
+ * The stored positions of one project's or template's steps, read as numbers
+ * ("3" is 3, anything that is no number 0). When any is not a whole number
+ * from 0 to MAX_POSITION (1e300, -3, 0.5), all the steps are numbered 0, 1,
+ * 2, … in the order of their positions, ties in stored order; the list itself
+ * keeps its order. True when a stored position was replaced (a missing one
+ * filled in with 0 replaces nothing).
  */
-export function renumberUnsound(steps: { position?: unknown }[]): boolean {
-  if (steps.every((s) => isSound(s.position))) return false
-  const key = (p: unknown) => (typeof p === 'number' && !Number.isNaN(p) ? p : Infinity)
-  const order = steps.map((s, i) => ({ s, i, k: key(s.position) }))
-  order.sort((x, y) => (x.k === y.k ? x.i - y.i : x.k < y.k ? -1 : 1))
-  order.forEach(({ s }, n) => (s.position = n))
+export function repairPositions(steps: { position?: unknown }[]): boolean {
+  let changed = false
+  for (const s of steps) {
+    const p = positionOf(s.position)
+    if ('position' in s && !Object.is(s.position, p)) changed = true
+    s.position = p
+  }
+  const read = steps as { position: number }[]
+  if (read.every((s) => isSound(s.position))) return changed
+  read
+    .map((s, i) => ({ s, i }))
+    .sort((x, y) => x.s.position - y.s.position || x.i - y.i)
+    .forEach(({ s }, n) => (s.position = n))
   return true
 }

@@ -5,7 +5,7 @@
 // stored text can be kept aside before the first save writes the result.
 // The team server's import follows the same rules; the cases both check are
 // in repairCases.json.
-import { renumberUnsound } from './positions'
+import { repairPositions } from './positions'
 import { repairClient, repairProject, repairTemplate, repairUser, type StoredRecord } from './storedFields'
 import type { MockDb } from './types'
 
@@ -76,9 +76,10 @@ function ownedBy(owners: readonly Owner[], key: 'project_id' | 'template_id'): b
   let changed = false
   for (const o of owners)
     for (const s of o.steps)
-      if (s[key] !== o.id || !(key in s)) {
+      if (s[key] !== o.id) {
+        // One that was missing is filled in, which replaces nothing.
+        if (key in s) changed = true
         s[key] = o.id
-        changed = true
       }
   return changed
 }
@@ -100,8 +101,8 @@ export function* idsOf(db: MockDb): Iterable<string> {
  * Ids, owners and positions: within each kind (users, clients, templates,
  * template steps, projects, steps), in stored order, a record whose id is no
  * text, is empty or was met before gets a fresh id; steps then name their
- * owner's id; a project's or template's positions are numbered afresh when
- * one is unsound. True when anything changed.
+ * owner's id; positions are read as numbers, and a project's or template's
+ * are numbered afresh when one is unsound. True when anything changed.
  */
 export function repairIdentity(db: MockDb, freshId: () => string): boolean {
   const templates = db.templates as unknown as Owner[]
@@ -115,8 +116,8 @@ export function repairIdentity(db: MockDb, freshId: () => string): boolean {
     uniqueIds(stepsOf(projects), freshId),
     ownedBy(templates, 'template_id'),
     ownedBy(projects, 'project_id'),
-    ...templates.map((t) => renumberUnsound(t.steps)),
-    ...projects.map((p) => renumberUnsound(p.steps)),
+    ...templates.map((t) => repairPositions(t.steps)),
+    ...projects.map((p) => repairPositions(p.steps)),
   ]
   return fixes.includes(true)
 }

@@ -62,7 +62,7 @@ describe('a stored document changed by hand', () => {
     },
   )
 
-  it('names and texts of other kinds read as texts; positions that are no number are numbered after the rest', async () => {
+  it('names and texts of other kinds read as texts; positions read as numbers, numbered afresh past a negative one', async () => {
     const { service } = await tampered((doc) => {
       doc.clients[0].name = { html: '<b>x</b>' }
       doc.clients[0].email = ['a@b']
@@ -77,9 +77,9 @@ describe('a stored document changed by hand', () => {
     expect(summary).toMatchObject({ name: '42', nota_fiscal: '1001' })
     const project = await service.getProject(summary.id)
     expect(project.steps.map((s) => [s.title, s.position])).toEqual([
-      ['', 0],
+      ['c', 0],
       ['a', 1],
-      ['c', 2],
+      ['', 2],
     ])
   })
 
