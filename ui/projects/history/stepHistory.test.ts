@@ -3,6 +3,7 @@ import type { Id, Step, StepDraft, StepPatch } from '../../../service/types'
 import {
   addEntry,
   createStepHistory,
+  MAX_GAPS,
   moveEntry,
   orderOf,
   removeEntry,
@@ -170,6 +171,19 @@ describe('step history', () => {
     expect(p.state()).toEqual(original)
   })
 
+  it('a drop among positions far apart (1e9, 1e300) is undone to the same order at once', async () => {
+    const p = fakeProject([step('a', 1e300), step('b', 0), step('c', 1e9, { status: 'doing' })])
+    const titles = () => p.state().map((s) => [s.title, s.status])
+    const before = p.steps()
+    const original = titles()
+    p.ops.update('b', { status: 'doing' })
+    p.ops.reorder(['c', 'b', 'a'])
+    const history = createStepHistory()
+    history.record(moveEntry(before[1], 'doing', ['c', 'b', 'a'], before))
+    await history.undo(p.run)
+    expect(titles()).toEqual(original)
+  })
+
   it('undoes a run of changes in reverse, through a removal and its new id', async () => {
     const p = fakeProject(STEPS())
     const history = createStepHistory()
@@ -218,6 +232,10 @@ describe('step history', () => {
   it.each([
     ['positions without gaps', [step('x', 1), step('y', 0)], ['y', 'x']],
     ['gaps kept as ids no step has', [step('x', 3), step('y', 1)], ['', 'y', '', 'x']],
+    ['as many gaps as are kept', [step('x', MAX_GAPS + 1), step('y', 0)], ['y', ...Array(MAX_GAPS).fill(''), 'x']],
+    ['more gaps than are kept: the order alone', [step('x', MAX_GAPS + 2), step('y', 0)], ['y', 'x']],
+    ['positions of 1e9 and 1e300: the order alone', [step('x', 1e300), step('y', 1e9), step('z', 2)], ['z', 'y', 'x']],
+    ['negative and fractional positions: the order alone', [step('x', 0.5), step('y', -2)], ['y', 'x']],
     ['no steps', [], []],
   ])('orderOf: %s', (_, steps, order) => {
     expect(orderOf(steps)).toEqual(order)

@@ -29,11 +29,24 @@ export type RunCall = (call: StepCall) => Promise<Id | void>
 // the positions is kept.
 const GAP = ''
 
-/** The order that gives every step its present position back, gaps included. */
+/** At most this many gaps are kept; positions spread wider get their order back, not their gaps. */
+export const MAX_GAPS = 1000
+
+/**
+ * The order that gives every step its present position back, gaps included
+ * while there are at most MAX_GAPS of them; otherwise (positions far apart,
+ * from data edited by hand) the steps' order without gaps. Its length never
+ * depends on how far apart the positions are.
+ */
 export function orderOf(steps: readonly Pick<Step, 'id' | 'position'>[]): Id[] {
+  const sorted = [...steps].sort((a, b) => a.position - b.position)
+  const last = sorted.at(-1)?.position ?? -1
+  const keepGaps =
+    sorted.every((step) => Number.isInteger(step.position) && step.position >= 0) &&
+    last + 1 <= sorted.length + MAX_GAPS
   const order: Id[] = []
-  for (const step of [...steps].sort((a, b) => a.position - b.position)) {
-    while (order.length < step.position) order.push(GAP)
+  for (const step of sorted) {
+    if (keepGaps) while (order.length < step.position) order.push(GAP)
     order.push(step.id)
   }
   return order
