@@ -4,12 +4,10 @@
 // "5" is a weight from 1 to 5, a status outside the three is "todo", a role
 // other than "admin" is "user". Fields this program does not know stay as
 // they are stored.
-import type { StepStatus } from './types'
+import { STEP_STATUSES, type StepStatus } from './types'
 import { normalizeWeight } from './values'
 
 type StoredRecord = Record<string, unknown>
-
-export const STEP_STATUSES: readonly StepStatus[] = ['todo', 'doing', 'done']
 
 export function isStepStatus(v: unknown): v is StepStatus {
   return typeof v === 'string' && (STEP_STATUSES as readonly string[]).includes(v)
