@@ -2,16 +2,15 @@
 // 100 steps and as many others alike as make the size asked for.
 import { randomUUID } from 'node:crypto'
 import { projectDoc } from '../e2e/browser/projectFixture'
-import type { MockDb } from '../service/types'
+import { STEP_STATUSES, type MockDb } from '../service/types'
 
 const STEPS_EACH = 100
 
 /** One project of 100 steps opened in the workspace, and as many others alike as make `steps`. */
 export async function documentOf(steps: number): Promise<MockDb> {
-  const statuses = ['todo', 'doing', 'done'] as const
   const seeds = Array.from({ length: STEPS_EACH }, (_, i) => ({
     title: `Passo ${i + 1} - revisão do escopo`,
-    status: statuses[i % 3],
+    status: STEP_STATUSES[i % STEP_STATUSES.length],
     start: '2026-03-01',
     end: '2026-04-15',
     weight: (i % 5) + 1,

@@ -4,7 +4,7 @@ import os from 'node:os'
 import { it } from 'vitest'
 import { DOC_KEY as DOC } from '../service/document'
 import { createDataService } from '../service/index'
-import type { DataService, StorageLike } from '../service/types'
+import { STEP_STATUSES, type DataService, type StorageLike } from '../service/types'
 
 const QUOTA_CHARS = 5_000_000
 const RUNS = 25
@@ -32,7 +32,6 @@ async function build(projects: number, stepsEach: number, storage: StorageLike, 
   })
   const doc = JSON.parse(storage.getItem(DOC)!)
   const clientId = doc.clients[0].id
-  const statuses = ['todo', 'doing', 'done'] as const
   for (let p = 0; p < projects; p++) {
     const id = uuid()
     const steps = Array.from({ length: stepsEach }, (_, i) => ({
@@ -41,7 +40,7 @@ async function build(projects: number, stepsEach: number, storage: StorageLike, 
       title: `Passo ${i + 1} ${dash} revisão`,
       description: `Descrição do passo ${i + 1}`,
       weight: (i % 5) + 1,
-      status: statuses[i % 3],
+      status: STEP_STATUSES[i % STEP_STATUSES.length],
       position: i,
       start_date: '2026-03-01',
       end_date: '2026-04-15',

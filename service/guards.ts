@@ -4,6 +4,9 @@ import { fail } from './errors'
 import { loadToken, type TokenSigner } from './tokens'
 import type { MockDb, StorageLike, User } from './types'
 
+/** The refusal of an administrator's operation to another user; the page takes it as a changed role. */
+export const ADMINS_ONLY = 'Apenas administradores'
+
 export async function findCaller(db: MockDb, storage: StorageLike, signer: TokenSigner): Promise<User | null> {
   const token = loadToken(storage)
   if (token === null || token === '') return null
@@ -18,6 +21,6 @@ export async function requireUser(db: MockDb, storage: StorageLike, signer: Toke
 
 export async function requireAdmin(db: MockDb, storage: StorageLike, signer: TokenSigner): Promise<User> {
   const user = await requireUser(db, storage, signer)
-  if (user.role !== 'admin') fail('Apenas administradores')
+  if (user.role !== 'admin') fail(ADMINS_ONLY)
   return user
 }

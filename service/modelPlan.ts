@@ -3,7 +3,7 @@
 // caller at hand, and how it changes a small model of the document.
 import fc from 'fast-check'
 import { expect } from 'vitest'
-import type { DataService, Role, StepStatus } from './types'
+import { STEP_STATUSES, type DataService, type Role, type StepStatus } from './types'
 
 export interface MStep {
   id: string
@@ -41,7 +41,7 @@ export interface Model {
   users: MUser[]
 }
 
-const status = fc.constantFrom<StepStatus>('todo', 'doing', 'done')
+const status = fc.constantFrom(...STEP_STATUSES)
 const role = fc.constantFrom<Role>('admin', 'user')
 const pick = fc.nat(20)
 const maybe = <T>(arb: fc.Arbitrary<T>) => fc.option(arb, { nil: undefined })

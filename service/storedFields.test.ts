@@ -3,6 +3,7 @@
 // operations would have written it.
 import { describe, expect, it } from 'vitest'
 import { INVALID_STATUS } from './stepOps'
+import { STEP_STATUSES } from './types'
 import {
   ADMIN_PASSWORD,
   adminAndUser,
@@ -120,7 +121,7 @@ describe('a step status sent to updateStep', () => {
     },
   )
 
-  it.each(['todo', 'doing', 'done'] as const)('"%s" is taken from a common user', async (status) => {
+  it.each(STEP_STATUSES)('"%s" is taken from a common user', async (status) => {
     const { service, userToken } = await adminAndUser()
     const p = await service.createProject({ name: 'P', steps: [{ title: 'a' }] })
     service.saveToken(userToken)

@@ -6,12 +6,10 @@
 // they are stored. Each function tells whether it changed anything, so the
 // stored text can be kept aside before a save writes the changes.
 // (Ids and positions are the document's business: see repair.ts.)
-import type { StepStatus } from './types'
+import { STEP_STATUSES, type StepStatus } from './types'
 import { normalizeWeight } from './values'
 
 export type StoredRecord = Record<string, unknown>
-
-export const STEP_STATUSES: readonly StepStatus[] = ['todo', 'doing', 'done']
 
 export function isStepStatus(v: unknown): v is StepStatus {
   return typeof v === 'string' && (STEP_STATUSES as readonly string[]).includes(v)

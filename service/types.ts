@@ -7,7 +7,9 @@ import type { Operations } from './operations'
 export type { KeptCopy, StorageUse }
 
 export type Role = 'admin' | 'user'
-export type StepStatus = 'todo' | 'doing' | 'done'
+/** The step statuses, in the order a step goes through them. */
+export const STEP_STATUSES = ['todo', 'doing', 'done'] as const
+export type StepStatus = (typeof STEP_STATUSES)[number]
 
 /** Lower-case version-4 UUID text. */
 export type Id = string

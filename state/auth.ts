@@ -2,6 +2,7 @@
 // The only writer of the stored session token.
 import { defineStore } from 'pinia'
 import { computed, ref } from 'vue'
+import { ADMINS_ONLY } from '../service'
 import { dataService } from '../service/shared'
 import type { Credentials, PublicUser, SessionToken } from '../service/types'
 import { withLoading } from './loading'
@@ -53,7 +54,7 @@ export const useAuthStore = defineStore('auth', () => {
   const notice = ref<string | null>(null)
   dataService().onAccessRefused((message) => {
     if (!user.value || loading.value) return
-    if (message === 'Apenas administradores') void takeNewRole()
+    if (message === ADMINS_ONLY) void takeNewRole()
     else {
       logout()
       error.value = SESSION_ENDED

@@ -4,10 +4,9 @@
 // each status.
 import { randomUUID } from 'node:crypto'
 import { projectDoc, type StepSeed } from '../../e2e/browser/projectFixture'
-import type { MockDb, Project, StepStatus } from '../../service/types'
+import { STEP_STATUSES, type MockDb, type Project, type StepStatus } from '../../service/types'
 
 const OTHER_STEPS = 100
-const STATUSES: StepStatus[] = ['todo', 'doing', 'done']
 
 const iso = (d: Date) =>
   `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`
@@ -19,7 +18,7 @@ function seed(i: number, status: StepStatus): StepSeed {
 }
 
 export async function interactionDoc(total: number, open: number): Promise<MockDb> {
-  const doc = await projectDoc(Array.from({ length: open }, (_, i) => seed(i, STATUSES[i % 3])))
+  const doc = await projectDoc(Array.from({ length: open }, (_, i) => seed(i, STEP_STATUSES[i % STEP_STATUSES.length])))
   const [first] = doc.projects
   const older = new Date(Date.parse(first.created_at) - 60_000)
   for (let p = 0; p < (total - open) / OTHER_STEPS; p++) {
@@ -33,7 +32,7 @@ export async function interactionDoc(total: number, open: number): Promise<MockD
       nota_fiscal: `NF-${1000 + p}`,
       created_at: new Date(older.getTime() - p * 1000).toISOString(),
       steps: Array.from({ length: OTHER_STEPS }, (_, i) => {
-        const s = seed(i, completed ? 'done' : STATUSES[i % 3])
+        const s = seed(i, completed ? 'done' : STEP_STATUSES[i % STEP_STATUSES.length])
         return {
           id: randomUUID(),
           project_id: id,

@@ -1,3 +1,4 @@
+import { STEP_STATUSES } from '../../service/types'
 import type { StepSeed } from './projectFixture'
 
 // A long project as a new user meets one: 300 dated steps over 14 months,
@@ -7,7 +8,6 @@ import type { StepSeed } from './projectFixture'
 export const LONG_TITLE = 'Revisão completa das instalações elétricas e hidráulicas do segundo pavimento'
 
 export function longProjectSeeds(): StepSeed[] {
-  const statuses = ['todo', 'doing', 'done'] as const
   const iso = (d: Date) =>
     `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`
   const now = new Date()
@@ -16,7 +16,13 @@ export function longProjectSeeds(): StepSeed[] {
     const start = new Date(first.getFullYear(), first.getMonth(), first.getDate() + Math.floor((i * 410) / 300))
     const end = new Date(start.getFullYear(), start.getMonth(), start.getDate() + ((i * 13) % 40))
     const title = i % 3 === 0 ? `${i + 1}. ${LONG_TITLE}` : `Etapa ${i + 1}`
-    return { title, status: statuses[i % 3], start: iso(start), end: iso(end), weight: 1 + (i % 5) }
+    return {
+      title,
+      status: STEP_STATUSES[i % STEP_STATUSES.length],
+      start: iso(start),
+      end: iso(end),
+      weight: 1 + (i % 5),
+    }
   })
   return [...dated, { title: 'Vistoria final sem data' }, { title: 'Entrega das chaves', start: iso(now) }]
 }

@@ -1,4 +1,5 @@
 import { afterAll, describe, expect, it } from 'vitest'
+import type { StepStatus } from '../../service/types'
 import { DAY_MS, daysBetween, deadlineLevel, formatDayMonth, parseIsoDate, toIsoDate } from './dates'
 
 // Sao Paulo had daylight saving until 2019: on 2018-11-04 the day was 23 hours
@@ -68,7 +69,7 @@ describe('formatDayMonth', () => {
 })
 
 describe('deadlineLevel', () => {
-  const step = (status: 'todo' | 'doing' | 'done', start: string | null, end: string | null) => ({
+  const step = (status: StepStatus, start: string | null, end: string | null) => ({
     status,
     start_date: start,
     end_date: end,

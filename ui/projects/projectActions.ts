@@ -4,6 +4,7 @@
 // step change that succeeds can be undone.
 import type { Id, Step, StepDraft, StepPatch, StepStatus } from '../../service/types'
 import { useProjectsStore } from '../../state/projects'
+import { STEP_FAILURES } from '../common/stepFailures'
 import { quoted, useFeedback } from '../common/useFeedback'
 import { provideStepActions, type StepActions } from './stepActions'
 import { addEntry, moveEntry, removeEntry, reorderEntry, updateEntry } from './history/stepHistory'
@@ -22,34 +23,34 @@ export function useProjectActions(afterRemove: () => unknown = () => undefined) 
   const steps: StepActions = {
     async update(id: Id, patch: StepPatch) {
       const before = stepsNow()
-      const ok = await feedback.attempt(() => store.updateStep(id, patch), { failure: 'Falha ao atualizar etapa' })
+      const ok = await feedback.attempt(() => store.updateStep(id, patch), { failure: STEP_FAILURES.update })
       const step = stepNow(before, id)
       if (ok && step) undo.record(updateEntry(step, patch, before))
     },
     async add(draft: StepDraft) {
       let added: Step | null = null
       const ok = await feedback.attempt(async () => (added = await store.addStep(draft)), {
-        failure: 'Falha ao adicionar etapa',
+        failure: STEP_FAILURES.add,
       })
       if (ok && added) undo.record(addEntry(added, stepsNow()))
     },
     async remove(id: Id) {
       const before = stepsNow()
-      const ok = await feedback.attempt(() => store.removeStep(id), { failure: 'Falha ao remover etapa' })
+      const ok = await feedback.attempt(() => store.removeStep(id), { failure: STEP_FAILURES.remove })
       const step = stepNow(before, id)
       if (ok && step) undo.record(removeEntry(step, before))
     },
     async reorder(ids: Id[]) {
       const before = stepsNow()
-      const ok = await feedback.attempt(() => store.reorderSteps(ids), { failure: 'Falha ao reordenar' })
+      const ok = await feedback.attempt(() => store.reorderSteps(ids), { failure: STEP_FAILURES.reorder })
       if (ok) undo.record(reorderEntry(ids, before))
     },
     // Both start at once: the data service stores the status, then the order.
     async move(id: Id, status: StepStatus, ids: Id[]) {
       const before = stepsNow()
       const done = await Promise.all([
-        feedback.attempt(() => store.moveStep(id, status), { failure: 'Falha ao atualizar etapa' }),
-        feedback.attempt(() => store.reorderSteps(ids), { failure: 'Falha ao reordenar' }),
+        feedback.attempt(() => store.moveStep(id, status), { failure: STEP_FAILURES.update }),
+        feedback.attempt(() => store.reorderSteps(ids), { failure: STEP_FAILURES.reorder }),
       ])
       const step = stepNow(before, id)
       if (done.every(Boolean) && step) undo.record(moveEntry(step, status, ids, before))

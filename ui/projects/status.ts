@@ -1,5 +1,5 @@
-// The three step statuses as the workspace shows them, in this order.
-import type { StepStatus } from '../../service/types'
+// The step statuses as the workspace shows them, in the data service's order.
+import { STEP_STATUSES, type StepStatus } from '../../service/types'
 
 export interface StatusOption {
   value: StepStatus
@@ -8,11 +8,13 @@ export interface StatusOption {
   icon: string
 }
 
-export const STATUS_OPTIONS: readonly StatusOption[] = [
-  { value: 'todo', label: 'A fazer', icon: 'circle' },
-  { value: 'doing', label: 'Em andamento', icon: 'spinner' },
-  { value: 'done', label: 'Concluída', icon: 'check-circle' },
-]
+const SHOWN: Record<StepStatus, Omit<StatusOption, 'value'>> = {
+  todo: { label: 'A fazer', icon: 'circle' },
+  doing: { label: 'Em andamento', icon: 'spinner' },
+  done: { label: 'Concluída', icon: 'check-circle' },
+}
+
+export const STATUS_OPTIONS: readonly StatusOption[] = STEP_STATUSES.map((value) => ({ value, ...SHOWN[value] }))
 
 /** The option of a status; an unknown value reads as "A fazer". */
 export function statusOption(value: StepStatus): StatusOption {

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest'
+import type { StepStatus } from '../../../service/types'
 import {
   byPosition,
   firstRowAfter,
@@ -9,7 +10,7 @@ import {
   searchSteps,
 } from './stepRows'
 
-const s = (title: string, position: number, status: 'todo' | 'doing' | 'done' = 'todo') => ({ title, position, status })
+const s = (title: string, position: number, status: StepStatus = 'todo') => ({ title, position, status })
 
 describe('step list rules', () => {
   it('orders by position, keeping the given order of equal positions', () => {
