@@ -43,7 +43,11 @@ Json create_user(OpContext& ctx, const Json& args) {
   const std::string role = role_given != nullptr && *role_given == "admin" ? "admin" : "user";
   const std::string id = new_id();
   const std::string created_at = iso_time(ctx.now);
-  exec(ctx, kInsert, id, username, hash_password(password, ctx.hash_iterations), role, created_at);
+  try {
+    exec(ctx, kInsert, id, username, hash_password(password, ctx.hash_iterations), role, created_at);
+  } catch (const pqxx::unique_violation&) {
+    throw OpError(409, "username já existe");  // made meanwhile by another caller
+  }
   notify(ctx, "user", id, "createUser");
   return {{"id", id}, {"username", username}, {"role", role}, {"created_at", created_at}};
 }
