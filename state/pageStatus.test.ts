@@ -4,7 +4,7 @@ import { useAuthStore } from './auth'
 import { usePageStatusStore } from './pageStatus'
 import { CHANGED_ELSEWHERE } from '../service/runtime'
 import { setDataService } from '../service/shared'
-import { DOC, makeService } from '../service/testSupport'
+import { DOC, makeService, memoryStorage } from '../service/testSupport'
 import { ADMIN_PASSWORD, freshStart } from './testService'
 
 beforeEach(() => {
@@ -43,5 +43,21 @@ describe('the storage use', () => {
     expect(first).toBeGreaterThan(0)
     await service.createClient({ name: 'Outro cliente' })
     expect(status.storageUse!.bytes).toBeGreaterThan(first)
+  })
+})
+
+describe('a copy of damaged data kept aside', () => {
+  it('is known from the save that keeps it, also to a store made afterwards', async () => {
+    const { service, storage } = makeService({}, memoryStorage({ [DOC]: '{"users":[],"settings":{}}' }))
+    setDataService(service)
+    const status = usePageStatusStore()
+    service.saveToken((await service.login({ username: 'admin', password: ADMIN_PASSWORD })).token)
+    expect(status.keptCopy).toBeNull()
+    await service.createClient({ name: 'Um cliente' })
+    const key = [...storage.data.keys()].find((k) => k.startsWith(`${DOC}:unreadable:`))
+    expect(status.keptCopy).toEqual({ key, reason: 'repaired' })
+
+    setActivePinia(createPinia())
+    expect(usePageStatusStore().keptCopy).toEqual({ key, reason: 'repaired' })
   })
 })

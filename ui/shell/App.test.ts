@@ -8,6 +8,7 @@ import { useTemplatesStore } from '../../state/templates'
 import { useClientsStore } from '../../state/clients'
 import type { DataService } from '../../service/types'
 import { QUOTA_BYTES } from '../../service'
+import { DOC } from '../../service/testSupport'
 import { SCREEN_CHUNKS } from './screenChunks'
 import type { ScreenKey } from './screens'
 import { freshPinia, installTestService, mountWithToolkit, settle, TEST_ADMIN_PASSWORD } from '../testing/mount'
@@ -200,5 +201,23 @@ describe('App', () => {
     expect(warnings()).toHaveLength(1)
     await fill(0.9)
     expect(warnings()).toHaveLength(2)
+  })
+
+  it('says once that damaged stored data was repaired and a copy kept, at the save that keeps it', async () => {
+    const doc = JSON.parse(localStorage.getItem(DOC)!)
+    localStorage.setItem(DOC, JSON.stringify({ ...doc, version: 5 }))
+    const { w } = start()
+    await vi.waitFor(() => expect(w.find('.layout').exists()).toBe(true))
+    const warnings = () => [...document.querySelectorAll('.p-toast-message-warn')].map((t) => t.textContent)
+    expect(warnings()).toEqual([])
+    await service.createClient({ name: 'ACME' })
+    await settle()
+    expect(warnings()).toEqual([
+      'Dados reparados' +
+        'Alguns dados guardados estavam danificados e foram reparados. Uma cópia dos dados originais foi guardada.',
+    ])
+    await service.createClient({ name: 'Beta' })
+    await settle()
+    expect(warnings()).toHaveLength(1)
   })
 })
