@@ -6,7 +6,7 @@ BUILD_DIR := build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
 .PHONY: all setup page host build run run-headless dev test bench package manual-pictures clean fuzz windows \
-	windows-installer
+	windows-installer server
 
 all: build
 
@@ -23,6 +23,12 @@ host: page
 	cmake --build $(BUILD_DIR) -j$$(nproc)
 
 build: page host
+
+# The team server: build-server/obrivo-server and its unit tests.
+SERVER_DIR := build-server
+server: setup
+	cmake -S server -B $(SERVER_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build $(SERVER_DIR) -j2
 
 # The Windows x64 build, cross-compiled with MinGW-w64 from the same page and
 # resource table: build-windows/obrivo.exe with WebView2Loader.dll beside it,
@@ -70,4 +76,4 @@ package: host
 	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
-	rm -rf dist $(BUILD_DIR) build-dev $(WINDOWS_DIR)
+	rm -rf dist $(BUILD_DIR) build-dev $(WINDOWS_DIR) $(SERVER_DIR)

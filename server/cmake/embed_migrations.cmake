@@ -1,0 +1,18 @@
+# Writes the schema's migration files into one C++ source as raw string
+# literals: cmake -DOUT=<file.cpp> -DFILES=<a.sql;b.sql> -P embed_migrations.cmake
+set(body "// Generated from server/migrations/*.sql; do not edit.\n#include \"db/migrations.hpp\"\n\n")
+string(APPEND body "namespace obrivo::server::db {\n\nconst std::vector<MigrationFile>& embedded_migrations() {\n")
+string(APPEND body "  static const std::vector<MigrationFile> files = {\n")
+foreach(path IN LISTS FILES)
+  get_filename_component(name "${path}" NAME)
+  file(READ "${path}" sql)
+  string(FIND "${sql}" ")obrivo_sql\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${name} holds the literal's closing delimiter")
+  endif()
+  string(APPEND body "      {\"${name}\", R\"obrivo_sql(${sql})obrivo_sql\"},\n")
+endforeach()
+string(APPEND body "  };\n  return files;\n}\n\n}  // namespace obrivo::server::db\n")
+file(WRITE "${OUT}.tmp" "${body}")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUT}.tmp")

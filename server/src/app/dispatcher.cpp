@@ -1,0 +1,116 @@
+#include "app/dispatcher.hpp"
+
+#include <iostream>
+
+#include "app/version.hpp"
+#include "auth/login.hpp"
+#include "auth/sessions.hpp"
+#include "auth/tokens.hpp"
+#include "db/transaction.hpp"
+#include "http/request_body.hpp"
+#include "http/responses.hpp"
+
+namespace obrivo::server::app {
+
+namespace asio = boost::asio;
+
+CallResult error_result(int status, const std::string& message) { return {status, http::error_json(message), {}}; }
+
+namespace {
+
+constexpr const char* kNotSignedIn = "Não autenticado";
+
+// The hash of a token that can be a session's; empty otherwise.
+std::string session_hash(const std::optional<std::string>& token) {
+  return token && auth::well_formed_token(*token) ? auth::token_hash(*token) : std::string();
+}
+
+}  // namespace
+
+asio::awaitable<CallResult> Dispatcher::call(std::string operation, std::string body, std::optional<std::string> token,
+                                             std::string peer) {
+  try {
+    Json args = http::parse_arguments(body);
+    co_return co_await run(std::move(operation), std::move(args), std::move(token), std::move(peer));
+  } catch (const OpError& e) {
+    co_return error_result(e.status(), e.what());
+  } catch (const db::DatabaseUnavailable& e) {
+    std::cerr << "database unavailable: " << e.what() << std::endl;
+    co_return error_result(503, http::kDatabaseUnavailable);
+  } catch (const db::ContentionError&) {
+    co_return error_result(503, http::kBusy);
+  } catch (const std::exception& e) {
+    std::cerr << "operation " << operation << " failed: " << e.what() << std::endl;
+    co_return error_result(500, http::kInternalError);
+  }
+}
+
+asio::awaitable<CallResult> Dispatcher::run(std::string operation, Json args, std::optional<std::string> token,
+                                            std::string peer) {
+  if (operation == "login") co_return co_await auth::login(services_, args, peer);
+  if (operation == "logout") co_return co_await logout(std::move(token));
+  const Operation* op = find_operation(operation);
+  if (!op) throw OpError(400, http::unknown_operation_message(operation));
+  co_return co_await this->operation(*op, std::move(args), std::move(token));
+}
+
+asio::awaitable<CallResult> Dispatcher::logout(std::optional<std::string> token) {
+  const std::string hash = session_hash(token);
+  if (hash.empty()) co_return error_result(401, kNotSignedIn);
+  CallResult result = co_await services_.db.run([hash](pqxx::connection& conn) {
+    return db::run_serializable(conn, [&](pqxx::work& tx) {
+      const auto caller = auth::resolve_caller(tx, hash);
+      if (!caller) return error_result(401, kNotSignedIn);
+      auth::end_session(tx, hash);
+      return CallResult{200, "null", caller->id};
+    });
+  });
+  co_return result;
+}
+
+asio::awaitable<CallResult> Dispatcher::operation(const Operation& op, Json args, std::optional<std::string> token) {
+  const std::string hash = session_hash(token);
+  const int iterations = services_.config.hash_iterations;
+  // The caller is known once the transaction found it, also when the operation then fails.
+  auto user_id = std::make_shared<std::string>();
+  try {
+    CallResult result = co_await services_.db.run([&op, &args, hash, iterations, user_id](pqxx::connection& conn) {
+      return db::run_serializable(conn, [&](pqxx::work& tx) {
+        OpContext ctx{tx, std::nullopt, {}, std::chrono::system_clock::now(), iterations};
+        if (!hash.empty()) {
+          ctx.caller = auth::resolve_caller(tx, hash);
+          if (ctx.caller) {
+            ctx.session_hash = hash;
+            *user_id = ctx.caller->id;
+          }
+        }
+        const Json answer = op.run(ctx, args);
+        return CallResult{200, answer.dump(-1, ' ', false, Json::error_handler_t::replace), *user_id};
+      });
+    });
+    co_return result;
+  } catch (const OpError& e) {
+    CallResult failed = error_result(e.status(), e.what());
+    failed.user_id = *user_id;
+    co_return failed;
+  }
+}
+
+asio::awaitable<CallResult> Dispatcher::health() {
+  try {
+    co_await services_.db.run([](pqxx::connection& conn) {
+      pqxx::nontransaction tx(conn);
+      tx.exec1("SELECT 1");
+      return true;
+    });
+  } catch (const std::exception&) {
+    co_return error_result(503, http::kDatabaseUnavailable);
+  }
+  Json answer = Json::object();
+  answer["name"] = "obrivo-server";
+  answer["version"] = kVersion;
+  answer["api"] = kApiVersion;
+  co_return CallResult{200, answer.dump(), {}};
+}
+
+}  // namespace obrivo::server::app
