@@ -141,6 +141,19 @@ describe('the stored text of a repaired document', () => {
     expect(service.keptCopy!()).toEqual(told[0])
   })
 
+  it('keeps no clear-text password: the copy holds the hash the load made in its place', async () => {
+    const clear = { id: 'u1', username: 'ana', password: 'senha-clara-1', role: 'user', created_at: T }
+    const doc = { users: [clear], projects: [project('p1', 'Alfa', [step(null, 'p1', 'a', 0)])] }
+    const { storage, text } = await serviceOver(doc)
+    const copies = [...storage.data].filter(([k]) => k.startsWith(`${UNREADABLE_PREFIX}:`)).map(([, v]) => v)
+    expect(copies).toHaveLength(1)
+    expect(copies[0]).not.toContain('senha-clara-1')
+    const kept = JSON.parse(copies[0])
+    const saved = storedDoc(storage).users.find((u: { id: string }) => u.id === 'u1')
+    expect(kept.users[0]).toEqual({ ...clear, password: undefined, password_hash: saved.password_hash })
+    expect({ ...kept, users: undefined }).toEqual({ ...JSON.parse(text), users: undefined })
+  })
+
   it('a text that does not parse is told as unreadable', async () => {
     const { service } = await serviceOver({})
     const storage = memoryStorage({ [DOC]: '{"users": [oops' })

@@ -108,17 +108,44 @@ export function createDocumentStore(deps: DocumentDeps): DocumentStore {
   }
 
   /** Clear-text passwords of older documents become hashes. */
-  async function convertPasswords(users: User[]): Promise<boolean> {
+  async function convertPasswords(users: User[], hashes: Map<string, string>): Promise<boolean> {
     let changed = false
     for (const u of users as (User & { password?: unknown })[]) {
       if (!('password' in u)) continue
       const hasHash = typeof u.password_hash === 'string' && u.password_hash !== ''
-      if (!hasHash && typeof u.password === 'string') u.password_hash = await deps.hashPassword(u.password)
+      if (!hasHash && typeof u.password === 'string') {
+        u.password_hash = await deps.hashPassword(u.password)
+        hashes.set(u.password, u.password_hash)
+      }
       // A clear-text password never stays stored, also beside a hash.
       delete u.password
       changed = true
     }
     return changed
+  }
+
+  /**
+   * The stored text to keep aside, without the clear-text passwords the load
+   * converted: each becomes a hash, as in the document saved beside it, so a
+   * kept copy never holds a password the conversion took out of storage.
+   */
+  async function copyWithoutPasswords(text: string, hashes: Map<string, string>): Promise<string> {
+    let parsed: unknown
+    try {
+      parsed = JSON.parse(text)
+    } catch {
+      return text
+    }
+    const users = isObject(parsed) && Array.isArray(parsed.users) ? parsed.users : []
+    const clear = users.filter((u): u is Record<string, unknown> => isObject(u) && 'password' in u)
+    if (clear.length === 0) return text
+    for (const u of clear) {
+      const hasHash = typeof u.password_hash === 'string' && u.password_hash !== ''
+      if (!hasHash && typeof u.password === 'string')
+        u.password_hash = hashes.get(u.password) ?? (await deps.hashPassword(u.password))
+      delete u.password
+    }
+    return JSON.stringify(parsed)
   }
 
   /** A key no earlier copy uses. */
@@ -189,7 +216,8 @@ export function createDocumentStore(deps: DocumentDeps): DocumentStore {
         reason = 'unreadable'
       }
     }
-    const converted = await convertPasswords(db.users)
+    const hashes = new Map<string, string>()
+    const converted = await convertPasswords(db.users, hashes)
     // Records nobody can sign in to are dropped; the text keeps them aside.
     const usable = db.users.filter(isUsable)
     if (usable.length !== db.users.length) {
@@ -217,7 +245,8 @@ export function createDocumentStore(deps: DocumentDeps): DocumentStore {
         seeded = true
       }
     }
-    const loaded: LoadedDb = reason ? { db, unreadable: text, reason } : { db, unreadable: null }
+    const copy = reason && text !== null && converted ? await copyWithoutPasswords(text, hashes) : text
+    const loaded: LoadedDb = reason ? { db, unreadable: copy, reason } : { db, unreadable: null }
     if (converted) saveDb(loaded)
     // A repaired document is kept too: its fresh ids are made from the text,
     // so reading it again would give the same.
