@@ -144,6 +144,14 @@ void import_document(pqxx::connection& conn, const std::string& json_text) {
   } catch (const Json::parse_error& e) {
     throw std::runtime_error(std::string("the file is not JSON text: ") + e.what());
   }
+  // The document copied out of the browser's storage as a quoted string: the text inside is the document.
+  if (stored.is_string()) {
+    try {
+      stored = Json::parse(stored.get<std::string>());
+    } catch (const Json::parse_error& e) {
+      throw std::runtime_error(std::string("the file holds a text that is no stored document: ") + e.what());
+    }
+  }
   const transfer::RepairDeps deps{
       ops::new_id, [](const std::string& password) { return hash_password(password, kImportHashIterations); }};
   Json doc = transfer::repair_document(stored, deps);
