@@ -13,6 +13,7 @@ function pageFacilities(rt: Runtime): PageFacilities {
     storageUse: rt.storageUse,
     onStorageUse: rt.onStorageUse,
     onAccessRefused: rt.onAccessRefused,
+    whenSettled: rt.whenSettled,
   }
 }
 

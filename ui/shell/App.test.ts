@@ -9,6 +9,7 @@ import { useClientsStore } from '../../state/clients'
 import type { DataService } from '../../service/types'
 import { QUOTA_BYTES } from '../../service'
 import { SCREEN_CHUNKS } from './screenChunks'
+import { UNCONFIRMED_CLOSE_DETAIL } from './hostClose'
 import type { ScreenKey } from './screens'
 import { freshPinia, installTestService, mountWithToolkit, settle, TEST_ADMIN_PASSWORD } from '../testing/mount'
 
@@ -33,6 +34,7 @@ beforeEach(async () => {
 })
 
 afterEach(() => {
+  delete window.__OBRIVO__
   wrapper?.unmount()
   wrapper = null
   document.body.innerHTML = ''
@@ -201,4 +203,20 @@ describe('App', () => {
     await fill(0.9)
     expect(warnings()).toHaveLength(2)
   })
+
+  it.each([
+    { close: 'unconfirmed', unconfirmed: true, told: 1 },
+    { close: 'confirmed', unconfirmed: false, told: 0 },
+  ])(
+    "after the host's $close close, warns $told time(s) of changes that may be lost",
+    async ({ unconfirmed, told }) => {
+      window.__OBRIVO__ = { invoke: async () => null, lastCloseUnconfirmed: unconfirmed }
+      const { w } = start()
+      await vi.waitFor(() => expect(w.find('.layout').exists()).toBe(true))
+      const notices = [...document.querySelectorAll('.p-toast-message-warn')].filter((t) =>
+        t.textContent?.includes(UNCONFIRMED_CLOSE_DETAIL),
+      )
+      expect(notices).toHaveLength(told)
+    },
+  )
 })
