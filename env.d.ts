@@ -9,6 +9,8 @@ declare module '*.vue' {
 interface ObrivoBridge {
   invoke(command: string, args?: Record<string, unknown>): Promise<unknown>
   adminPassword?: string
+  /** Set by the host when its last close ended before the page's changes were known to be stored. */
+  lastCloseUnconfirmed?: boolean
 }
 
 interface Window {

@@ -14,7 +14,8 @@ export interface CrossPageGuard {
   setVersion(version: number): Promise<void>
 }
 
-const LOCK_NAME = 'quadrilo:mock:v4'
+/** The Web Lock every save of the document is made under. */
+export const LOCK_NAME = 'quadrilo:mock:v4'
 /** Where the count lives: database, object store and key. */
 export const SAVE_COUNT = { database: 'quadrilo', store: 'meta', key: 'mock:v4:saves' } as const
 const { database: DB_NAME, store: STORE, key: VERSION_KEY } = SAVE_COUNT

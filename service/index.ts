@@ -15,6 +15,7 @@ function pageFacilities(rt: Runtime): PageFacilities {
     keptCopy: rt.keptCopy,
     onKeptCopy: rt.onKeptCopy,
     onAccessRefused: rt.onAccessRefused,
+    whenSettled: rt.whenSettled,
   }
 }
 

@@ -1,6 +1,8 @@
 // @vitest-environment node
 import { afterEach, describe, expect, it, vi } from 'vitest'
+import { memoryCrossPageGuard, type CrossPageGuard } from './crossPage'
 import { createSerialQueue } from './serialQueue'
+import type { MockDb } from './types'
 import { adminAndUser, DOC, failure, makeService, signInAdmin } from './testSupport'
 
 afterEach(() => vi.useRealTimers())
@@ -131,5 +133,43 @@ describe('writes', () => {
     const before = storage.writes
     await run(service)
     expect(storage.writes - before).toBe(expected)
+  })
+})
+
+describe('when every operation called has been answered', () => {
+  // The first save waits for the cross-page lock and its count, which in the
+  // web view can take longer than the 50 changes themselves.
+  function slowGuard(): CrossPageGuard {
+    const guard = memoryCrossPageGuard()
+    return { ...guard, version: async () => (await new Promise((r) => setTimeout(r, 30)), guard.version()) }
+  }
+
+  it('waits for a burst, past a failure, and for the operation an answer starts', async () => {
+    const { service, storage } = makeService({ latencyMs: 20, crossPage: slowGuard() })
+    await signInAdmin(service)
+    const titles = Array.from({ length: 50 }, (_, i) => ({ title: `etapa ${i}` }))
+    const p = await service.createProject({ name: 'P', steps: titles })
+    const ids = p.steps.map((s) => s.id)
+    const answered: string[] = []
+    for (const id of ids) void service.updateStep(id, { status: 'done' }).then(() => answered.push(id))
+    void service.updateStep('nope', { status: 'done' }).catch(() => answered.push('refused'))
+    // A Kanban drop stores the order once the status is answered.
+    const reversed = [...ids].reverse()
+    void service.updateStep(ids[0], { status: 'doing' }).then(() => service.reorderSteps(p.id, reversed))
+
+    await service.whenSettled()
+    expect(answered).toHaveLength(51)
+    const stored = (JSON.parse(storage.data.get(DOC)!) as MockDb).projects[0].steps
+    expect(stored.filter((s) => s.status === 'done')).toHaveLength(49)
+    expect(stored.find((s) => s.id === ids[0])).toMatchObject({ status: 'doing', position: 49 })
+  })
+
+  it('resolves with nothing on its way, and again after more operations', async () => {
+    const { service } = makeService({ latencyMs: 20 })
+    await service.whenSettled()
+    let listed = false
+    void service.listClients().catch(() => (listed = true))
+    await service.whenSettled()
+    expect(listed).toBe(true)
   })
 })

@@ -45,6 +45,11 @@ export interface Runtime {
   read<T>(body: (tx: Tx) => T | Promise<T>): Promise<T>
   /** A changing operation: saves the document exactly once when the body succeeds. */
   write<T>(body: (tx: Tx) => T | Promise<T>): Promise<T>
+  /**
+   * Resolves once every operation called so far has been answered (a write
+   * once its document is saved), and so has every one their answers started.
+   */
+  whenSettled(): Promise<void>
 }
 
 function defaultStorage(): StorageLike {
@@ -252,6 +257,58 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
     requireAdmin: () => guarded(() => requireAdmin(loaded.db, storage, signer)),
   })
 
+  async function write<T>(body: (tx: Tx) => T | Promise<T>): Promise<T> {
+    writesCalled++
+    let result: Awaited<ReturnType<typeof body>>
+    try {
+      result = await queue(async () => {
+        const hold = held ?? (await timed('check', takeLock))
+        refuseWhenChangedElsewhere()
+        const loaded = await timed('read', () => docs.loadDb())
+        try {
+          const r = await timed('operation', () => body(txOf(loaded)))
+          timed('save', () => docs.saveDb(loaded))
+          hold.saves++
+          noteUse(true)
+          return r
+        } catch (e) {
+          docs.forget()
+          throw e
+        }
+      })
+    } finally {
+      // The answer leaves once the document is saved; the lock is let go,
+      // and the count bumped, once no write of this page waits for it.
+      if (--writesCalled === 0) held?.release()
+    }
+    return deliver(result)
+  }
+
+  // Operations called and not yet answered, and who waits for there to be
+  // none. An answer's receiver may call the next operation right away (a
+  // Kanban drop stores a status, then an order): the waiters are let go only
+  // once a turn of the event loop after the last answer has called none.
+  let unanswered = 0
+  let settledWaiters: (() => void)[] = []
+  const letSettledWaitersGo = () => {
+    if (unanswered > 0 || settledWaiters.length === 0) return
+    setTimeout(() => {
+      if (unanswered > 0) return
+      const waiting = settledWaiters
+      settledWaiters = []
+      for (const resolve of waiting) resolve()
+    }, 0)
+  }
+  async function answered<T>(operation: () => Promise<T>): Promise<T> {
+    unanswered++
+    try {
+      return await operation()
+    } finally {
+      unanswered--
+      letSettledWaitersGo()
+    }
+  }
+
   async function deliver<T>(result: T): Promise<T> {
     if (latencyMs > 0) await new Promise((resolve) => setTimeout(resolve, latencyMs))
     noteAnswer()
@@ -283,41 +340,23 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
       refusalListeners.add(listener)
       return () => void refusalListeners.delete(listener)
     },
-    async read(body) {
-      const result = await queue(async () => {
-        if (seenVersion === undefined) await timed('check', () => checkVersion())
-        else glanceAtVersion()
-        const loaded = await timed('read', () => docs.loadDb())
-        noteUse(false)
-        return timed('operation', () => body(txOf(loaded)))
-      })
-      return deliver(result)
-    },
-    async write(body) {
-      writesCalled++
-      let result: Awaited<ReturnType<typeof body>>
-      try {
-        result = await queue(async () => {
-          const hold = held ?? (await timed('check', takeLock))
-          refuseWhenChangedElsewhere()
+    read: (body) =>
+      answered(async () => {
+        const result = await queue(async () => {
+          if (seenVersion === undefined) await timed('check', () => checkVersion())
+          else glanceAtVersion()
           const loaded = await timed('read', () => docs.loadDb())
-          try {
-            const r = await timed('operation', () => body(txOf(loaded)))
-            timed('save', () => docs.saveDb(loaded))
-            hold.saves++
-            noteUse(true)
-            return r
-          } catch (e) {
-            docs.forget()
-            throw e
-          }
+          noteUse(false)
+          return timed('operation', () => body(txOf(loaded)))
         })
-      } finally {
-        // The answer leaves once the document is saved; the lock is let go,
-        // and the count bumped, once no write of this page waits for it.
-        if (--writesCalled === 0) held?.release()
-      }
-      return deliver(result)
+        return deliver(result)
+      }),
+    write: (body) => answered(() => write(body)),
+    whenSettled() {
+      return new Promise<void>((resolve) => {
+        settledWaiters.push(resolve)
+        letSettledWaitersGo()
+      })
     },
   }
 }

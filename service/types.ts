@@ -267,6 +267,14 @@ export interface PageFacilities {
    * gives a function that stops listening.
    */
   onAccessRefused(listener: (message: string) => void): () => void
+
+  // closing the page
+  /**
+   * Resolves once every operation called so far has been answered (a change
+   * once it is stored), and so has every operation those answers started: a
+   * change shown on screen before the answer is then stored or has failed.
+   */
+  whenSettled(): Promise<void>
 }
 
 /** The data service: its operations (service/operations.ts) and the page facilities. */

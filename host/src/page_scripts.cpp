@@ -26,7 +26,8 @@ std::optional<PostedMessage> parse_posted_message(std::string_view message) {
   return PostedMessage{message.substr(0, cut), message.substr(cut + 1)};
 }
 
-std::string bridge_script(const std::optional<std::string>& admin_password, std::string_view origin) {
+std::string bridge_script(const std::optional<std::string>& admin_password, std::string_view origin,
+                          bool last_close_unconfirmed) {
   std::string script = "(() => {\n" + origin_guard(origin);
   script += R"JS(  const toError = (e) => (e instanceof Error ? e : new Error(String(e && e.message ? e.message : e)));
   const pending = new Map();
@@ -76,6 +77,8 @@ std::string bridge_script(const std::optional<std::string>& admin_password, std:
   if (admin_password)
     script += "  Object.defineProperty(bridge, 'adminPassword', { value: " + json::quote(*admin_password) +
               ", enumerable: true, configurable: true, writable: false });\n";
+  if (last_close_unconfirmed)
+    script += "  Object.defineProperty(bridge, 'lastCloseUnconfirmed', { value: true, enumerable: true });\n";
   script +=
       R"JS(  Object.defineProperty(bridge, 'invoke', { writable: false, configurable: false });
   Object.preventExtensions(bridge);
@@ -180,6 +183,24 @@ std::string storage_guard_script(std::string_view origin) {
 })();
 )JS";
   return script;
+}
+
+std::string page_settle_script(WebEngine engine) {
+  std::string script = "const settle = " + json::quote(kSettleEvent) + ";\n";
+  script += "const settled = " + json::quote(kSettledEvent) + ";\n";
+  if (engine == WebEngine::WebKit) {
+    script += R"JS(return await new Promise((answer) => {
+  document.addEventListener(settled, () => answer(true), { once: true });
+  if (document.dispatchEvent(new Event(settle, { cancelable: true }))) answer(false);
+});
+)JS";
+    return script;
+  }
+  script += "const text = 'settled';\nconst answer = () => " + post_to(kCloseHandler, engine) + ";\n";
+  script += R"JS(document.addEventListener(settled, answer, { once: true });
+if (document.dispatchEvent(new Event(settle, { cancelable: true }))) answer();
+)JS";
+  return "(() => {\n" + script + "})();\n";
 }
 
 std::string link_click_script() {

@@ -26,11 +26,22 @@ inline constexpr std::string_view kReplyEvent = "obrivo:reply";
 // the page's local storage takes no more changes (see storage_guard_script).
 inline constexpr std::string_view kClosingEvent = "obrivo:closing";
 
+// Before that, the host asks the page to finish every change it has already
+// shown (see page_settle_script): the request, which the page takes by
+// cancelling it, and the page's answer.
+inline constexpr std::string_view kSettleEvent = "obrivo:settle";
+inline constexpr std::string_view kSettledEvent = "obrivo:settled";
+// WebView2: the handler name the answer is posted to.
+inline constexpr std::string_view kCloseHandler = "obrivoClose";
+
 // For the page's own world: defines window.__OBRIVO__.invoke(command, args =
-// {}) -> Promise, and window.__OBRIVO__.adminPassword when a password is given
-// (deletable: the page takes it once and removes it);
-// only on a document of the page's origin.
-std::string bridge_script(const std::optional<std::string>& admin_password, std::string_view origin);
+// {}) -> Promise, window.__OBRIVO__.adminPassword when a password is given
+// (deletable: the page takes it once and removes it), and
+// window.__OBRIVO__.lastCloseUnconfirmed = true when the last close ended
+// before its changes were known to be stored (see close_wait.hpp); only on a
+// document of the page's origin.
+std::string bridge_script(const std::optional<std::string>& admin_password, std::string_view origin,
+                          bool last_close_unconfirmed = false);
 
 // How the host's scripts reach the host. WebKitGTK: script message handlers,
 // each in a script world of its own. WebView2, which has no isolated worlds:
@@ -62,6 +73,13 @@ std::string theme_watch_script(std::string_view origin, std::string_view key, We
 // close began, so the close waits for it to be stored; none is made after.
 // Only on a document of the page's origin.
 std::string storage_guard_script(std::string_view origin);
+
+// Run by the host as the window closes: dispatches the settle request and
+// reports once the page has answered it, or at once when no page takes it (a
+// page still loading has shown nothing). WebKitGTK: the body of an async
+// function that resolves then. WebView2: a script that posts
+// "<kCloseHandler>\nsettled" then. The host bounds the wait.
+std::string page_settle_script(WebEngine engine);
 
 // Hands clicks on links meant for a new window (target "_blank", or Ctrl or
 // Shift held) with a web, mail or telephone address to the opener.

@@ -23,6 +23,15 @@ TEST(BridgeScript, CarriesNoPasswordWhenNoneIsSet) {
   EXPECT_EQ(bridge_script(std::nullopt, kOrigin).find("adminPassword"), std::string::npos);
 }
 
+TEST(BridgeScript, SaysTheLastCloseWasUnconfirmedOnlyWhenItWas) {
+  const std::string told = bridge_script(std::nullopt, kOrigin, true);
+  const auto flag = told.find("Object.defineProperty(bridge, 'lastCloseUnconfirmed', { value: true");
+  ASSERT_NE(flag, std::string::npos) << told;
+  // A property defined after this throws, and the bridge is never made.
+  EXPECT_LT(flag, told.find("Object.preventExtensions(bridge)"));
+  EXPECT_EQ(bridge_script(std::nullopt, kOrigin).find("lastCloseUnconfirmed"), std::string::npos);
+}
+
 TEST(BridgeScripts, StopFirstOnAnyOtherOrigin) {
   for (const std::string& s :
        {bridge_script("x", kOrigin), relay_script(kOrigin), theme_watch_script(kOrigin, "quadrilo:theme"),
@@ -42,6 +51,9 @@ TEST(WebView2Scripts, PostToTheirHandlerByName) {
                 .find(R"(window.chrome.webview.postMessage("obrivoTheme\n" + text))"),
             std::string::npos);
   EXPECT_EQ(relay_script(kOrigin, WebEngine::WebView2).find("messageHandlers"), std::string::npos);
+  EXPECT_NE(
+      page_settle_script(WebEngine::WebView2).find(R"(window.chrome.webview.postMessage("obrivoClose\n" + text))"),
+      std::string::npos);
 }
 
 TEST(PostedMessage, SplitsTheHandlerFromItsText) {

@@ -10,6 +10,7 @@ import type { DataService } from '../../service/types'
 import { QUOTA_BYTES } from '../../service'
 import { DOC } from '../../service/testSupport'
 import { SCREEN_CHUNKS } from './screenChunks'
+import { UNCONFIRMED_CLOSE_DETAIL } from './hostClose'
 import type { ScreenKey } from './screens'
 import { freshPinia, installTestService, mountWithToolkit, settle, TEST_ADMIN_PASSWORD } from '../testing/mount'
 
@@ -34,6 +35,7 @@ beforeEach(async () => {
 })
 
 afterEach(() => {
+  delete window.__OBRIVO__
   wrapper?.unmount()
   wrapper = null
   document.body.innerHTML = ''
@@ -220,4 +222,20 @@ describe('App', () => {
     await settle()
     expect(warnings()).toHaveLength(1)
   })
+
+  it.each([
+    { close: 'unconfirmed', unconfirmed: true, told: 1 },
+    { close: 'confirmed', unconfirmed: false, told: 0 },
+  ])(
+    "after the host's $close close, warns $told time(s) of changes that may be lost",
+    async ({ unconfirmed, told }) => {
+      window.__OBRIVO__ = { invoke: async () => null, lastCloseUnconfirmed: unconfirmed }
+      const { w } = start()
+      await vi.waitFor(() => expect(w.find('.layout').exists()).toBe(true))
+      const notices = [...document.querySelectorAll('.p-toast-message-warn')].filter((t) =>
+        t.textContent?.includes(UNCONFIRMED_CLOSE_DETAIL),
+      )
+      expect(notices).toHaveLength(told)
+    },
+  )
 })

@@ -10,6 +10,8 @@ import App from './App.vue'
 // time; after the page's own rules, where the toolkit's run-time styles went.
 import 'virtual:toolkit-theme.css'
 import { applyTheme, initialTheme } from '../../state/theme'
+import { whenChangesStored } from '../../state/changesStored'
+import { answerCloseRequests } from './hostClose'
 import { ptBR } from './locale'
 import { profileIfAsked } from './profiling'
 import { keepToolkitStyleRecord } from './toolkitStyles'
@@ -25,3 +27,6 @@ app.use(PrimeVue, { theme: 'none', locale: ptBR })
 app.use(ToastService)
 app.use(ConfirmationService)
 app.mount('#app')
+
+// As the window closes, the host waits for every change already on screen to be stored.
+answerCloseRequests(document, whenChangesStored)

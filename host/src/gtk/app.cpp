@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../close_wait.hpp"
 #include "../instance_lock.hpp"
 #include "main_window.hpp"
 #include "session_bus.hpp"
@@ -39,23 +40,27 @@ gboolean on_terminate_signal(gpointer window) {
 // store them, and is waited for as long as it keeps working. Ending this
 // process first would take the network process down with it and lose writes
 // the page was told had succeeded.
-void shut_down(std::unique_ptr<MainWindow> window) {
+void shut_down(std::unique_ptr<MainWindow> window, const std::filesystem::path& folder) {
   const gint64 start = g_get_monotonic_time();
   std::vector<pid_t> helpers = web_helper_processes();
   window.reset();
   std::size_t left = wait_for_processes(helpers);
-  if (left)
+  if (left) {
     std::fprintf(stderr, "obrivo: %zu web engine process(es) still running after %.1f s (hung); ending anyway\n", left,
                  seconds_since(start));
+    mark_unconfirmed_close(folder);
+  }
   g_debug("shutdown: %zu engine process(es) ended in %.3f s", helpers.size() - left, seconds_since(start));
 }
 
 // A start that finds the data folder held waits this long for the copy holding
 // it: one still starting appears on the session bus within a few seconds.
 constexpr int kHeldFolderWaitMs = 10000;
-// One that is closing (it marks the folder so) lets it go once the engine has
-// stored its writes: at most the close's two waits for a busy engine.
+// One that is closing (it marks the folder so) lets it go once the page and
+// the engine have stored its writes: at most the close's wait for the page and
+// its two waits for a busy engine.
 constexpr int kClosingCopyWaitMs =
+    static_cast<int>(kPageSettleLimit.count()) +
     2 * static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(kEngineBusyLimit).count()) + 10000;
 constexpr int kHeldFolderPollMs = 50;
 
@@ -126,7 +131,7 @@ int run_application(const AppBuilder& builder, const AppContext& ctx, const RunO
 
   g_source_remove(sigterm);
   g_source_remove(sigint);
-  shut_down(std::move(window));
+  shut_down(std::move(window), folder);
   return 0;
 }
 

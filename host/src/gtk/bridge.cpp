@@ -70,13 +70,15 @@ void add_page_script(WebKitUserContentManager* manager, const std::string& sourc
 }
 
 void install_bridge(WebKitUserContentManager* manager, BridgeState* state,
-                    const std::optional<std::string>& admin_password, SignalHandlers& handlers) {
+                    const std::optional<std::string>& admin_password, bool last_close_unconfirmed,
+                    SignalHandlers& handlers) {
   const std::string handler(kBridgeHandler);
   const std::string world(kBridgeWorld);
   handlers.connect(manager, ("script-message-with-reply-received::" + handler).c_str(), G_CALLBACK(on_message), state);
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, handler.c_str(), world.c_str());
   add_page_script(manager, relay_script(state->origin), state->origin, world.c_str());
-  add_page_script(manager, bridge_script(admin_password, state->origin), state->origin, nullptr);
+  add_page_script(manager, bridge_script(admin_password, state->origin, last_close_unconfirmed), state->origin,
+                  nullptr);
   add_page_script(manager, link_click_script(), state->origin, nullptr);
 }
 

@@ -26,8 +26,10 @@ void add_page_script(WebKitUserContentManager* manager, const std::string& sourc
                      const char* world);
 
 // Adds the document-start scripts and the message handler to the manager;
-// the handler goes into the owner's list and the state must outlive it.
+// the handler goes into the owner's list and the state must outlive it. The
+// page learns whether the last close ended unconfirmed (see bridge_script).
 void install_bridge(WebKitUserContentManager* manager, BridgeState* state,
-                    const std::optional<std::string>& admin_password, SignalHandlers& handlers);
+                    const std::optional<std::string>& admin_password, bool last_close_unconfirmed,
+                    SignalHandlers& handlers);
 
 }  // namespace obrivo::gtk

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "../close_wait.hpp"
 #include "../page_origin.hpp"
 #include "../page_scripts.hpp"
 #include "app.hpp"
@@ -115,7 +116,8 @@ MainWindow::MainWindow(const AppBuilder& builder, const AppContext& ctx, const s
   // theme the page is about to start with.
   theme_ = std::make_unique<ThemeWatch>(content_.get(), window, view_, data_folder, origin, handlers_);
   bridge_ = BridgeState{GTK_WINDOW(window), view_, &ctx.allow_list, builder.commands, origin};
-  install_bridge(content_.get(), &bridge_, admin_password_setting(), handlers_);
+  install_bridge(content_.get(), &bridge_, admin_password_setting(), take_unconfirmed_close_mark(data_folder),
+                 handlers_);
   if (automation) enable_automation(context_.get(), view_, handlers_);
 
   handlers_.connect(view_, "load-changed", G_CALLBACK(on_load_changed), nullptr);

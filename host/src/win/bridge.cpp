@@ -47,9 +47,9 @@ std::wstring answer(std::string_view request, const BridgeState& state) {
 }  // namespace
 
 void install_bridge(ICoreWebView2* view, BridgeState* state, const std::optional<std::string>& admin_password,
-                    EventTokens& tokens) {
+                    bool last_close_unconfirmed, EventTokens& tokens) {
   add_script(view, relay_script(state->origin, WebEngine::WebView2));
-  add_script(view, bridge_script(admin_password, state->origin));
+  add_script(view, bridge_script(admin_password, state->origin, last_close_unconfirmed));
   add_script(view, theme_watch_script(state->origin, kThemeKey, WebEngine::WebView2));
   add_script(view, link_click_script());
   // Once the window closes, the page's storage takes no more changes.
@@ -74,6 +74,8 @@ void install_bridge(ICoreWebView2* view, BridgeState* state, const std::optional
                    if (!reply.empty()) sender->PostWebMessageAsString(reply.c_str());
                  } else if (posted->handler == kThemeHandler && state->theme_report) {
                    state->theme_report(posted->text);
+                 } else if (posted->handler == kCloseHandler && posted->text == "settled" && state->page_settled) {
+                   state->page_settled();
                  }
                  return S_OK;
                });

@@ -21,11 +21,13 @@ struct BridgeState {
   AppCommandHandler app = nullptr;
   std::string origin;                                  // the page's origin: the only one the bridge serves
   std::function<void(std::string_view)> theme_report;  // the theme watch's reports
+  std::function<void()> page_settled;                  // the page's answer as the window closes
 };
 
 // Adds the document-start scripts and the message handler to the view; the
-// handler goes into the owner's list and the state must outlive it.
+// handler goes into the owner's list and the state must outlive it. The
+// page learns whether the last close ended unconfirmed (see bridge_script).
 void install_bridge(ICoreWebView2* view, BridgeState* state, const std::optional<std::string>& admin_password,
-                    EventTokens& tokens);
+                    bool last_close_unconfirmed, EventTokens& tokens);
 
 }  // namespace obrivo::win

@@ -16,7 +16,7 @@ constexpr UINT kBrowserExitLimitMs = 5000;
 }  // namespace
 
 Closing::~Closing() {
-  if (environment_) environment_->remove_BrowserProcessExited(exited_);
+  if (environment_ && storing_) environment_->remove_BrowserProcessExited(exited_);
 }
 
 void Closing::request(ICoreWebView2Controller* controller, ICoreWebView2Environment* environment, ICoreWebView2* view) {
@@ -28,6 +28,37 @@ void Closing::request(ICoreWebView2Controller* controller, ICoreWebView2Environm
     finish("not waited for (no web view)");
     return;
   }
+  controller_ = controller;
+  view_ = view;
+  // First the changes the page has shown and not stored yet; its answer
+  // comes as a web message (see on_page_settled).
+  SetTimer(window_, kSettleTimer, static_cast<UINT>(kPageSettleLimit.count()), nullptr);
+  const std::wstring script = widen(page_settle_script(WebEngine::WebView2));
+  auto ran = Handler<ICoreWebView2ExecuteScriptCompletedHandler, HRESULT, LPCWSTR>::make(
+      IID_ICoreWebView2ExecuteScriptCompletedHandler, [this](HRESULT result, LPCWSTR) -> HRESULT {
+        if (FAILED(result)) page_not_answered("the script did not run");
+        return S_OK;
+      });
+  if (!view || FAILED(view->ExecuteScript(script.c_str(), ran.Get()))) page_not_answered("the script did not run");
+}
+
+void Closing::on_page_settled() {
+  if (!started_ || !wait_.page_answered()) return;
+  KillTimer(window_, kSettleTimer);
+  store();
+}
+
+void Closing::page_not_answered(const char* why) {
+  if (!wait_.page_not_answered()) return;
+  KillTimer(window_, kSettleTimer);
+  std::fprintf(stderr, "obrivo: the page did not confirm that its changes were stored (%s); closing anyway\n", why);
+  store();
+}
+
+// Then the page's storage takes no more changes, and the engine is taken down.
+void Closing::store() {
+  if (storing_ || done_) return;
+  storing_ = true;
   auto handler =
       Handler<ICoreWebView2BrowserProcessExitedEventHandler, ICoreWebView2Environment*,
               ICoreWebView2BrowserProcessExitedEventArgs*>::make(IID_ICoreWebView2BrowserProcessExitedEventHandler,
@@ -39,7 +70,6 @@ void Closing::request(ICoreWebView2Controller* controller, ICoreWebView2Environm
                                                                  });
   environment_->add_BrowserProcessExited(handler.Get(), &exited_);
   SetTimer(window_, kTimer, kBrowserExitLimitMs, nullptr);
-  controller_ = controller;
   // The script has run once it completes: every change the page saw succeed
   // was made before, and none is made after.
   const std::wstring script = widen("document.dispatchEvent(new Event('" + std::string(kClosingEvent) + "'))");
@@ -48,17 +78,23 @@ void Closing::request(ICoreWebView2Controller* controller, ICoreWebView2Environm
         close_engine();
         return S_OK;
       });
-  if (!view || FAILED(view->ExecuteScript(script.c_str(), ran.Get()))) close_engine();
+  if (!view_ || FAILED(view_->ExecuteScript(script.c_str(), ran.Get()))) close_engine();
 }
 
 void Closing::close_engine() {
   if (!controller_) return;
+  view_.Reset();
   controller_->Close();
   controller_.Reset();
 }
 
-void Closing::on_timer() {
+void Closing::on_timer(UINT_PTR id) {
+  if (id == kSettleTimer) {
+    page_not_answered("it took too long");
+    return;
+  }
   std::fprintf(stderr, "obrivo: the web engine did not end in time while closing\n");
+  wait_.storage_given_up();
   finish("timed out");
 }
 
@@ -66,6 +102,7 @@ void Closing::finish(const char*) {
   if (done_) return;
   done_ = true;
   KillTimer(window_, kTimer);
+  KillTimer(window_, kSettleTimer);
   PostQuitMessage(0);
 }
 

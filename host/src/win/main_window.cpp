@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "../close_wait.hpp"
 #include "../page_origin.hpp"
 #include "app.hpp"
 #include "hand_over.hpp"
@@ -59,6 +60,7 @@ MainWindow::MainWindow(const AppBuilder& builder, const AppContext& ctx, std::fi
     : builder_(builder),
       ctx_(ctx),
       data_folder_(std::move(data_folder)),
+      last_close_unconfirmed_(take_unconfirmed_close_mark(data_folder_)),
       present_message_(RegisterWindowMessageW(kPresentMessage)) {
   window_ = create_main_window(ctx.window, procedure, this);
   if (!window_) throw RunError("cannot create the window");
@@ -70,9 +72,13 @@ MainWindow::MainWindow(const AppBuilder& builder, const AppContext& ctx, std::fi
         set_view_background(static_cast<MainWindow*>(self)->controller_.Get(), colour);
       },
       this);
-  closing_ = std::make_unique<Closing>(window_);
-  bridge_ = BridgeState{window_, &ctx.allow_list, builder.commands, origin_of(ctx.window.url),
-                        [this](std::string_view report) { theme_->on_report(report); }};
+  closing_ = std::make_unique<Closing>(window_, data_folder_);
+  bridge_ = BridgeState{window_,
+                        &ctx.allow_list,
+                        builder.commands,
+                        origin_of(ctx.window.url),
+                        [this](std::string_view report) { theme_->on_report(report); },
+                        [this] { closing_->on_page_settled(); }};
 }
 
 MainWindow::~MainWindow() {
@@ -142,7 +148,7 @@ void MainWindow::on_controller(HRESULT result, ICoreWebView2Controller* controll
 #endif
   }
   serve_resources(view_.Get(), environment_.Get(), ctx_.resources, tokens_);
-  install_bridge(view_.Get(), &bridge_, admin_password_setting(), tokens_);
+  install_bridge(view_.Get(), &bridge_, admin_password_setting(), last_close_unconfirmed_, tokens_);
 
   ComPtr<ICoreWebView2> view = view_;
   auto navigating =
@@ -219,7 +225,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_CLOSE: closing_->request(controller_.Get(), environment_.Get(), view_.Get()); return 0;
     case WM_TIMER:
-      if (wparam == Closing::kTimer) closing_->on_timer();
+      if (wparam == Closing::kTimer || wparam == Closing::kSettleTimer) closing_->on_timer(wparam);
       return 0;
     default: return DefWindowProcW(window_, message, wparam, lparam);
   }

@@ -47,6 +47,7 @@ class MainWindow {
   const AppBuilder& builder_;
   const AppContext& ctx_;
   std::filesystem::path data_folder_;
+  bool last_close_unconfirmed_;
   UINT present_message_;
   HWND window_ = nullptr;
   std::unique_ptr<ThemeWatch> theme_;
