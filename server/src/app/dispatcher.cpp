@@ -31,7 +31,8 @@ asio::awaitable<CallResult> Dispatcher::call(std::string operation, std::string 
                                              std::string peer) {
   try {
     Json args = http::parse_arguments(body);
-    co_return co_await run(std::move(operation), std::move(args), std::move(token), std::move(peer));
+    auto running = run(operation, std::move(args), std::move(token), std::move(peer));
+    co_return co_await std::move(running);
   } catch (const OpError& e) {
     co_return error_result(e.status(), e.what());
   } catch (const db::DatabaseUnavailable& e) {
@@ -47,24 +48,33 @@ asio::awaitable<CallResult> Dispatcher::call(std::string operation, std::string 
 
 asio::awaitable<CallResult> Dispatcher::run(std::string operation, Json args, std::optional<std::string> token,
                                             std::string peer) {
-  if (operation == "login") co_return co_await auth::login(services_, args, peer);
-  if (operation == "logout") co_return co_await logout(std::move(token));
+  if (operation == "login") {
+    auto signing_in = auth::login(services_, args, peer);
+    co_return co_await std::move(signing_in);
+  }
+  if (operation == "logout") {
+    auto signing_out = logout(std::move(token));
+    co_return co_await std::move(signing_out);
+  }
   const Operation* op = find_operation(operation);
   if (!op) throw OpError(400, http::unknown_operation_message(operation));
-  co_return co_await this->operation(*op, std::move(args), std::move(token));
+  auto running = this->operation(*op, std::move(args), std::move(token));
+  co_return co_await std::move(running);
 }
 
 asio::awaitable<CallResult> Dispatcher::logout(std::optional<std::string> token) {
   const std::string hash = session_hash(token);
   if (hash.empty()) co_return error_result(401, kNotSignedIn);
-  CallResult result = co_await services_.db.run([hash](pqxx::connection& conn) {
+  auto end = [hash](pqxx::connection& conn) {
     return db::run_serializable(conn, [&](pqxx::work& tx) {
       const auto caller = auth::resolve_caller(tx, hash);
       if (!caller) return error_result(401, kNotSignedIn);
       auth::end_session(tx, hash);
       return CallResult{200, "null", caller->id};
     });
-  });
+  };
+  auto ending = services_.db.run(std::move(end));
+  CallResult result = co_await std::move(ending);
   co_return result;
 }
 
@@ -74,7 +84,7 @@ asio::awaitable<CallResult> Dispatcher::operation(const Operation& op, Json args
   // The caller is known once the transaction found it, also when the operation then fails.
   auto user_id = std::make_shared<std::string>();
   try {
-    CallResult result = co_await services_.db.run([&op, &args, hash, iterations, user_id](pqxx::connection& conn) {
+    auto work = [&op, &args, hash, iterations, user_id](pqxx::connection& conn) {
       return db::run_serializable(conn, [&](pqxx::work& tx) {
         OpContext ctx{tx, std::nullopt, {}, std::chrono::system_clock::now(), iterations};
         if (!hash.empty()) {
@@ -87,7 +97,9 @@ asio::awaitable<CallResult> Dispatcher::operation(const Operation& op, Json args
         const Json answer = op.run(ctx, args);
         return CallResult{200, answer.dump(-1, ' ', false, Json::error_handler_t::replace), *user_id};
       });
-    });
+    };
+    auto running = services_.db.run(std::move(work));
+    CallResult result = co_await std::move(running);
     co_return result;
   } catch (const OpError& e) {
     CallResult failed = error_result(e.status(), e.what());
@@ -98,11 +110,13 @@ asio::awaitable<CallResult> Dispatcher::operation(const Operation& op, Json args
 
 asio::awaitable<CallResult> Dispatcher::health() {
   try {
-    co_await services_.db.run([](pqxx::connection& conn) {
+    auto ping = [](pqxx::connection& conn) {
       pqxx::nontransaction tx(conn);
       tx.exec1("SELECT 1");
       return true;
-    });
+    };
+    auto pinging = services_.db.run(std::move(ping));
+    co_await std::move(pinging);
   } catch (const std::exception&) {
     co_return error_result(503, http::kDatabaseUnavailable);
   }

@@ -18,15 +18,17 @@ asio::awaitable<app::CallResult> login(app::Services& services, const Json& args
   if (!ticket) co_return app::error_result(429, kBadCredentials);
 
   const std::string username = credentials.username;
-  const std::optional<Account> account = co_await services.db.run([username](pqxx::connection& conn) {
+  auto find = [username](pqxx::connection& conn) {
     return db::run_serializable(conn, [&](pqxx::work& tx) { return find_account(tx, username); });
-  });
+  };
+  auto finding = services.db.run(std::move(find));
+  const std::optional<Account> account = co_await std::move(finding);
 
   const std::string stored = account ? account->password_hash : services.unknown_user_hash;
   const std::string password = credentials.password;
-  const bool good = co_await asio::co_spawn(
-      services.hash_gate.executor(), [&]() -> asio::awaitable<bool> { co_return verify_password(password, stored); },
-      asio::use_awaitable);
+  auto verify = [&password, &stored]() -> asio::awaitable<bool> { co_return verify_password(password, stored); };
+  auto verifying = asio::co_spawn(services.hash_gate.executor(), std::move(verify), asio::use_awaitable);
+  const bool good = co_await std::move(verifying);
   ticket.reset();
 
   if (!good || !account) {
@@ -38,9 +40,11 @@ asio::awaitable<app::CallResult> login(app::Services& services, const Json& args
   const std::string token = new_session_token();
   const std::string hash = token_hash(token);
   const Account found = *account;
-  const std::optional<Json> user = co_await services.db.run([hash, found](pqxx::connection& conn) {
+  auto open = [hash, found](pqxx::connection& conn) {
     return db::run_serializable(conn, [&](pqxx::work& tx) { return open_session(tx, hash, found); });
-  });
+  };
+  auto opening = services.db.run(std::move(open));
+  const std::optional<Json> user = co_await std::move(opening);
   if (!user) co_return app::error_result(401, kBadCredentials);  // removed or changed meanwhile
 
   Json answer = Json::object();

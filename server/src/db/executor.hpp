@@ -22,10 +22,14 @@ class Executor {
   template <class F>
   boost::asio::awaitable<std::invoke_result_t<F&, pqxx::connection&>> run(F fn) {
     using R = std::invoke_result_t<F&, pqxx::connection&>;
-    co_return co_await boost::asio::co_spawn(
-        threads_.get_executor(),
-        [this, fn = std::move(fn)]() mutable -> boost::asio::awaitable<R> { co_return pool_.with_connection(fn); },
-        boost::asio::use_awaitable);
+    // Named rather than temporary: g++ 12 destroys some temporaries of a
+    // co_await expression twice, so no awaited expression here or in the
+    // callers creates one that owns memory.
+    auto work = [this, fn = std::move(fn)]() mutable -> boost::asio::awaitable<R> {
+      co_return pool_.with_connection(fn);
+    };
+    auto spawned = boost::asio::co_spawn(threads_.get_executor(), std::move(work), boost::asio::use_awaitable);
+    co_return co_await std::move(spawned);
   }
 
   void stop() {

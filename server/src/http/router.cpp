@@ -26,7 +26,8 @@ asio::awaitable<Routed> Router::route(const Request& req, std::string peer) {
     res.prepare_payload();
     co_return Routed{std::move(res), "preflight", {}};
   }
-  Routed routed = co_await dispatch(req, std::move(peer));
+  auto dispatching = dispatch(req, std::move(peer));
+  Routed routed = co_await std::move(dispatching);
   cors_.decorate(routed.response, origin, check);
   co_return routed;
 }
@@ -42,7 +43,8 @@ asio::awaitable<Routed> Router::dispatch(const Request& req, std::string peer) {
       res.set(beast_http::field::allow, "GET");
       co_return Routed{std::move(res), "health", {}};
     }
-    const app::CallResult result = co_await dispatcher_.health();
+    auto checking = dispatcher_.health();
+    const app::CallResult result = co_await std::move(checking);
     co_return Routed{json_response(result.status, result.body, version, keep_alive), "health", {}};
   }
 
@@ -61,7 +63,8 @@ asio::awaitable<Routed> Router::dispatch(const Request& req, std::string peer) {
   if (const auto auth = req.find(beast_http::field::authorization); auth != req.end()) {
     token = bearer_token(auth->value());
   }
-  app::CallResult result = co_await dispatcher_.call(*operation, req.body(), std::move(token), std::move(peer));
+  auto calling = dispatcher_.call(*operation, req.body(), std::move(token), std::move(peer));
+  app::CallResult result = co_await std::move(calling);
   co_return Routed{json_response(result.status, std::move(result.body), version, keep_alive), *operation,
                    std::move(result.user_id)};
 }

@@ -95,7 +95,8 @@ asio::awaitable<void> serve_requests(Stream& stream, Router& router, const std::
     const Request& req = parser.get();
     Routed routed;
     try {
-      routed = co_await router.route(req, peer);
+      auto routing = router.route(req, peer);
+      routed = co_await std::move(routing);
     } catch (const std::exception& e) {
       std::cerr << "request failed: " << e.what() << std::endl;
       routed = Routed{json_response(500, error_json(kInternalError), req.version(), false), "-", {}};

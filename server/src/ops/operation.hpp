@@ -34,11 +34,11 @@ struct Caller {
 };
 
 struct OpContext {
-  pqxx::work& tx;                  // one operation, one transaction (serializable; retried whole)
-  std::optional<Caller> caller;    // empty: no valid session
-  std::string session_hash;        // SHA-256 (hex) of the caller's token; empty without a session
+  pqxx::work& tx;                // one operation, one transaction (serializable; retried whole)
+  std::optional<Caller> caller;  // empty: no valid session
+  std::string session_hash;      // SHA-256 (hex) of the caller's token; empty without a session
   std::chrono::system_clock::time_point now;
-  int hash_iterations;             // PBKDF2 iterations for new password hashes
+  int hash_iterations;  // PBKDF2 iterations for new password hashes
 
   const Caller& require_user() const;   // else OpError(401, "Não autenticado")
   const Caller& require_admin() const;  // else 401, or OpError(403, "Apenas administradores")
