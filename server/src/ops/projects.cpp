@@ -31,7 +31,11 @@ const Stmt kListCompleted{
     "or strpos(lower(p.name collate \"und-x-icu\"), search.q) > 0 "
     "or strpos(lower(coalesce(c.name, '') collate \"und-x-icu\"), search.q) > 0 "
     "or strpos(lower(coalesce(p.nota_fiscal, '') collate \"und-x-icu\"), search.q) > 0)" NEWEST_FIRST};
-const Stmt kProjectSummary{"ops.project_summary", PROJECT_SUMMARY_SELECT "where p.id = $1"};
+// One project without its counts: getProject works them out from the steps it reads anyway.
+const Stmt kProjectRow{"ops.project_row",
+                       "select p.id, p.name, p.description, p.nota_fiscal, p.client_id, c.name, p.template_id, "
+                       "p.created_at, 0, 0, 0, 0 from projects p left join clients c on c.id = p.client_id "
+                       "where p.id = $1"};
 const Stmt kProjectSteps{"ops.project_steps",
                          "select " OPS_STEP_COLUMNS " from steps where project_id = $1 order by position, ord"};
 const Stmt kClientName{"ops.client_name", "select name from clients where id = $1"};
@@ -64,11 +68,25 @@ Json list_completed_projects(OpContext& ctx, const Json& args) {
 Json get_project(OpContext& ctx, const Json& args) {
   ctx.require_user();
   const auto id = id_of(arg(args, 0));
-  const auto found = id ? exec(ctx, kProjectSummary, *id) : pqxx::result{};
+  const auto found = id ? exec(ctx, kProjectRow, *id) : pqxx::result{};
   if (found.empty()) throw OpError(404, "Projeto não encontrado");
   Json project = project_summary(found[0]);
   Json steps = Json::array();
-  for (const auto& row : exec(ctx, kProjectSteps, *id)) steps.push_back(step_record(row));
+  long long done = 0, weight_total = 0, weight_done = 0;
+  for (const auto& row : exec(ctx, kProjectSteps, *id)) {
+    Json step = step_record(row);
+    const long long weight = step["weight"].get<long long>();
+    weight_total += weight;
+    if (step["status"] == "done") {
+      done++;
+      weight_done += weight;
+    }
+    steps.push_back(std::move(step));
+  }
+  project["steps_count"] = steps.size();
+  project["steps_done_count"] = done;
+  project["weight_total"] = weight_total;
+  project["weight_done"] = weight_done;
   project["steps"] = std::move(steps);
   return project;
 }
