@@ -198,14 +198,20 @@ describe('a long project in the Gantt chart', () => {
 
   it("shows the focused bar's whole name in the name column, other names in two lines", async () => {
     await scaleButton('Semanas').click()
-    const longRow = page.locator('.chart-row', { hasText: LONG_TITLE }).first()
+    // A long-named row in view, found by its step so the same row is measured throughout.
+    const key = await page.evaluate((title) => {
+      const top = document.querySelector('.chart-head')!.getBoundingClientRect().bottom
+      const rows = [...document.querySelectorAll<HTMLElement>('.chart-row')]
+      return rows.find((r) => r.textContent!.includes(title) && r.getBoundingClientRect().top > top)!.dataset.key!
+    }, LONG_TITLE)
+    const longRow = page.locator(`.chart-row[data-key="${key}"]`)
     const name = longRow.locator('.row-name')
     const cut = () =>
       name.evaluate((el) => el.scrollHeight > el.clientHeight + 1 || el.scrollWidth > el.clientWidth + 1)
     const lineHeight = await name.evaluate((el) => parseFloat(getComputedStyle(el).lineHeight))
     expect(Math.round((await name.boundingBox())!.height / lineHeight)).toBe(2)
     expect(await cut()).toBe(true)
-    await longRow.locator('.bar').focus()
+    await longRow.locator('.bar').evaluate((el) => el.focus({ preventScroll: true }))
     expect(await cut()).toBe(false)
     expect((await name.boundingBox())!.height).toBeGreaterThan(3 * lineHeight)
   })

@@ -7,11 +7,11 @@ import type { MonthSpan } from './ganttScale'
 
 const SHORT = ['jan.', 'fev.', 'mar.', 'abr.', 'mai.', 'jun.', 'jul.', 'ago.', 'set.', 'out.', 'nov.', 'dez.']
 
-// The band's text is bold .75rem (10.5 px at the page's 14 px); no letter,
-// figure or sign used here is wider than 0.7 em on average over a name. The
-// label keeps .4rem each side.
-const CHAR_PX = 10.5 * 0.7
-const PADDING_PX = 2 * 0.4 * 14
+// The band's text is bold .75rem (10.5 px at the page's 14 px); over a name
+// its letters, figures and signs average under 0.68 em. The label keeps
+// .25rem each side.
+const CHAR_PX = 10.5 * 0.68
+const PADDING_PX = 2 * 0.25 * 14
 
 /** The forms of a month's name, longest first; `month` counts from 0. */
 export function monthForms(span: Pick<MonthSpan, 'label' | 'year' | 'month'>): string[] {
