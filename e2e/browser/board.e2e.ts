@@ -272,6 +272,8 @@ describe('Gantt chart', () => {
     await page.locator('.gantt .bar').first().waitFor()
     expect(await page.locator('.chart-row').count()).toBeLessThan(75)
     const row = page.locator('.chart-row').filter({ has: page.getByText('Marco 121', { exact: true }) })
+    // The chart opens on its last rows (the project is over): from the top down.
+    await page.locator('.gantt').evaluate((el) => el.scrollTo(0, 0))
     for (let i = 0; i < 60 && !(await row.isVisible()); i++) {
       await page.locator('.gantt').evaluate((el) => el.scrollBy(0, el.clientHeight / 2))
       await page.waitForTimeout(50)

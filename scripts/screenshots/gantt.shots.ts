@@ -22,12 +22,18 @@ test.each([
     await chooseView(s.page, 'Gantt')
     await s.page.locator('.gantt .bar').first().waitFor()
     const name = `${theme}-${width}x${height}`
-    for (const scale of ['Dias', 'Semanas', 'Meses']) {
+    for (const scale of ['Dias', 'Semanas', 'Meses', 'Projeto inteiro']) {
       await s.page.locator('.gantt-scale').getByRole('button', { name: scale, exact: true }).click()
       await s.page.getByRole('button', { name: 'Hoje' }).click()
       await s.page.waitForTimeout(300)
-      await s.page.screenshot({ path: `${OUT}/gantt-${scale.toLowerCase()}-${name}.png` })
+      await s.page.screenshot({ path: `${OUT}/gantt-${scale.toLowerCase().replace(' ', '-')}-${name}.png` })
     }
+    await s.page.locator('.gantt-scale').getByRole('button', { name: 'Semanas', exact: true }).click()
+    await s.page.getByRole('button', { name: 'Hoje' }).click()
+    await s.page.waitForTimeout(300)
+    await s.page.locator('.chart-row', { hasText: 'Revisão' }).nth(1).locator('.bar').focus()
+    await s.page.waitForTimeout(300)
+    await s.page.screenshot({ path: `${OUT}/gantt-focused-${name}.png` })
     await s.page.locator('.gantt .bar').nth(3).click()
     await s.page.waitForTimeout(300)
     await s.page.screenshot({ path: `${OUT}/gantt-editor-${name}.png` })

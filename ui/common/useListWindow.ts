@@ -104,6 +104,15 @@ export function useListWindow<T>(options: ListWindowOptions<T>) {
     viewTop.value = top
   }
 
+  /** Scrolls so that item `index` starts `inset` pixels below the top of the view (a sticky head's height). */
+  function revealAtTop(index: number, inset = 0) {
+    const scroller = options.scroller()
+    const list = options.list()
+    if (!scroller || !list || index < 0 || index >= tops.value.length - 1) return
+    scroller.scrollTop = Math.max(0, tops.value[index] - inset + listOffset(scroller, list))
+    readView()
+  }
+
   let frame = 0
   const onScroll = () => {
     if (frame) return
@@ -158,5 +167,6 @@ export function useListWindow<T>(options: ListWindowOptions<T>) {
     /** The items drawn, in order. */
     drawn,
     reveal,
+    revealAtTop,
   }
 }

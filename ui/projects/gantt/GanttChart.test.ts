@@ -43,11 +43,11 @@ function mountChart(steps: Step[], canEdit = true) {
 }
 
 describe('GanttChart', () => {
-  it('draws a step from 10/03 to 12/03 at 20 % wide 60 %, with five day ticks, its label and tooltip', () => {
+  it('draws a step from 10/03 to 12/03 at 20 % wide 60 %, with five day columns, its label and tooltip', () => {
     const { w, bar } = mountChart([step({})])
     expect(bar().style.left).toBe('20%')
     expect(bar().style.width).toBe('60%')
-    expect(w.findAll('.tick-label').map((t) => t.text())).toEqual(['09/03', '10/03', '11/03', '12/03', '13/03'])
+    expect(w.findAll('.tick-label').map((t) => t.text())).toEqual(['9', '10', '11', '12', '13'])
     expect(bar().textContent!.trim()).toBe('10/03 – 12/03')
     expect(bar().title).toBe('Fundação (10/03 – 12/03) — clique para editar, arraste para reagendar')
     expect(bar().classList).toContain('draggable')
@@ -197,6 +197,40 @@ describe('GanttChart', () => {
     expect(document.querySelector('.editor-box')).not.toBeNull()
   })
 
+  it('the dragged bar takes the focus and keeps it when its new dates move it to another row', async () => {
+    // Rows by start: Fundação, Paredes, Telhado; Paredes dragged two days later goes last.
+    const steps = [
+      step({}),
+      step({ id: 's2', title: 'Paredes', end_date: '2024-03-11' }),
+      step({ id: 's3', title: 'Telhado', start_date: '2024-03-11' }),
+    ]
+    const { w, sent, bar, dragBy, key } = mountChart(steps)
+    bar('s1').focus()
+    await dragBy(bar('s2'), 200)
+    expect(sent()).toEqual([['s2', { start_date: '2024-03-12', end_date: '2024-03-13' }]])
+    expect(document.activeElement).toBe(bar('s2'))
+    await w.setProps({ steps: [steps[0], { ...steps[1], start_date: '2024-03-12', end_date: '2024-03-13' }, steps[2]] })
+    await settle()
+    expect([...document.querySelectorAll<HTMLElement>('.bar')].map((b) => b.dataset.stepId)).toEqual(['s1', 's3', 's2'])
+    expect(document.activeElement).toBe(bar('s2'))
+    // The keys act on the bar with the focus, not on the one focused before.
+    await key(document.activeElement as HTMLElement, 'ArrowRight')
+    expect(sent()[1]).toEqual(['s2', { start_date: '2024-03-13', end_date: '2024-03-14' }])
+  })
+
+  it('opens the form beside the chart, and "Fechar" gives the focus back to the bar', async () => {
+    const { bar, dragBy, editorOpen } = mountChart([step({}), step({ id: 's2', title: 'Paredes' })])
+    await dragBy(bar('s2'))
+    const box = document.querySelector<HTMLElement>('.editor-box')!
+    // Beside the scrolling chart, not under its rows.
+    expect(document.querySelector('.gantt')!.contains(box)).toBe(false)
+    expect(box.contains(document.activeElement)).toBe(true)
+    box.querySelector<HTMLElement>('[aria-label="Fechar"]')!.click()
+    await settle()
+    expect(editorOpen()).toBe(false)
+    expect(document.activeElement).toBe(bar('s2'))
+  })
+
   it('offers the scales as toggle buttons in the group "Escala", moved by Ctrl+minus and Ctrl+plus and kept per project', async () => {
     const first = mountChart([step({ project_id: 'p-scales' })])
     const group = document.querySelector<HTMLElement>('[role="group"][aria-label="Escala"]')!
@@ -205,6 +239,7 @@ describe('GanttChart', () => {
       'Dias',
       'Semanas',
       'Meses',
+      'Projeto inteiro',
     ])
     expect(pressed()).toEqual(['Dias'])
     const chart = document.querySelector<HTMLElement>('.gantt')!
@@ -218,13 +253,15 @@ describe('GanttChart', () => {
     expect(document.querySelector<HTMLElement>('.chart')!.style.getPropertyValue('--track-width')).toBe('60px')
     await ctrl('-')
     await ctrl('-')
-    expect(pressed()).toEqual(['Meses'])
+    await ctrl('-')
+    expect(pressed()).toEqual(['Projeto inteiro'])
+    expect(document.querySelector<HTMLElement>('.chart')!.style.getPropertyValue('--track-width')).toBe('')
     await ctrl('+')
-    expect(pressed()).toEqual(['Semanas'])
+    expect(pressed()).toEqual(['Meses'])
     first.w.unmount()
     mountChart([step({ project_id: 'p-scales' })])
     const again = document.querySelector<HTMLElement>('[role="group"][aria-label="Escala"]')!
-    expect(again.querySelector('button[aria-pressed="true"]')!.textContent!.trim()).toBe('Semanas')
+    expect(again.querySelector('button[aria-pressed="true"]')!.textContent!.trim()).toBe('Meses')
   })
 
   it('names the months above the ticks', () => {

@@ -1,6 +1,16 @@
 import { describe, expect, it } from 'vitest'
 import { barLabel, ganttRange, ganttTicks } from './gantt'
-import { labelFits, monthBand, monthLabel, scaleTicks, trackWidthPx, zoomed, type GanttScale } from './ganttScale'
+import {
+  DAY_PX,
+  defaultScale,
+  labelFits,
+  monthBand,
+  monthLabel,
+  scaleTicks,
+  trackWidthPx,
+  zoomed,
+  type GanttScale,
+} from './ganttScale'
 import type { Step } from '../../../service/types'
 
 const step = (start: string, end: string): Step => ({
@@ -19,9 +29,41 @@ const rangeOf = (start: string, end: string) => ganttRange([step(start, end)])!
 // 14 months across two years: 2025-02-28 to 2026-04-01 with the margin days.
 const LONG = rangeOf('2025-03-01', '2026-03-31')
 
+/** The days between one column's start and the next's, for every column. */
+const columnDays = (scale: GanttScale) => {
+  const days = scaleTicks(LONG, scale).map((t) => Math.round((t.leftPct * LONG.totalDays) / 100))
+  return days.slice(1).map((d, i) => d - days[i])
+}
+
 describe('scaleTicks', () => {
-  it('keeps the timeline ticks at "Dias"', () => {
-    expect(scaleTicks(LONG, 'day')).toEqual(ganttTicks(LONG))
+  // Each scale is what its name says: a day, a week, a month a column, with
+  // a fixed width a day; the fitted overview has a name of its own.
+  it.each([
+    ['day', [1], DAY_PX.day],
+    ['week', [7], DAY_PX.week],
+    ['month', [28, 30, 31], DAY_PX.month],
+  ] as const)('at %s every column is %j days, %i px a day', (scale, spans, dayPx) => {
+    // The first column runs from the range's first day to the first whole week or month.
+    const columns = columnDays(scale).slice(1)
+    expect(columns.length).toBeGreaterThan(10)
+    expect(columns.every((days) => (spans as readonly number[]).includes(days))).toBe(true)
+    expect(trackWidthPx(LONG, scale)).toBe(LONG.totalDays * dayPx)
+  })
+
+  it('fits the whole range into the window with the timeline ticks at "Projeto inteiro"', () => {
+    expect(scaleTicks(LONG, 'fit')).toEqual(ganttTicks(LONG))
+    expect(trackWidthPx(LONG, 'fit')).toBeNull()
+  })
+
+  it('labels the columns of "Dias" with the day of the month, across a leap day', () => {
+    expect(scaleTicks(rangeOf('2024-02-28', '2024-03-02'), 'day').map((t) => t.label)).toEqual([
+      '27',
+      '28',
+      '29',
+      '1',
+      '2',
+      '3',
+    ])
   })
 
   it.each([
@@ -66,7 +108,7 @@ describe('monthBand', () => {
 
   it('has one month for a range within one month', () => {
     expect(monthBand(rangeOf('2024-03-10', '2024-03-12'))).toEqual([
-      { label: 'março de 2024', leftPct: 0, widthPct: 100 },
+      { label: 'março de 2024', year: 2024, month: 2, leftPct: 0, widthPct: 100 },
     ])
   })
 
@@ -83,7 +125,9 @@ describe('zoom', () => {
   it.each([
     ['day', -1, 'week'],
     ['week', -1, 'month'],
-    ['month', -1, 'month'],
+    ['month', -1, 'fit'],
+    ['fit', -1, 'fit'],
+    ['fit', 1, 'month'],
     ['month', 1, 'week'],
     ['week', 1, 'day'],
     ['day', 1, 'day'],
@@ -92,11 +136,14 @@ describe('zoom', () => {
   })
 
   it.each([
-    ['day', null],
-    ['week', LONG.totalDays * 12],
-    ['month', LONG.totalDays * 4],
-  ] as [GanttScale, number | null][])('the track at %s is %s px wide', (scale, px) => {
-    expect(trackWidthPx(LONG, scale)).toBe(px)
+    ['no range', 'day', null],
+    ['3 days', 'day', rangeOf('2024-03-10', '2024-03-12')],
+    ['six weeks', 'day', rangeOf('2024-03-01', '2024-04-09')],
+    ['seven weeks', 'week', rangeOf('2024-03-01', '2024-04-18')],
+    ['14 months', 'week', LONG],
+    ['three years', 'month', rangeOf('2024-01-01', '2026-12-31')],
+  ] as const)('a chart of %s opens at %s', (_, scale, range) => {
+    expect(defaultScale(range)).toBe(scale)
   })
 })
 

@@ -1,23 +1,26 @@
-// The timeline at three scales. "Dias" fits the whole range into the width
-// the chart has, with the day ticks of the timeline; "Semanas" and "Meses"
-// give each day a fixed width, so that a long range scrolls sideways, and
-// put a tick at each week's or month's first day. Above the ticks a band
-// names the month and year of every month the range touches. Positions stay
+// The timeline at four scales. "Dias", "Semanas" and "Meses" give each day
+// a fixed width, so that a long range scrolls sideways, and put a column
+// (a tick) at each day, at each week's first day or at each month's first
+// day. "Projeto inteiro" fits the whole range into the width the chart has,
+// with the evenly spaced ticks of the timeline. Above the ticks a band names
+// the month and year of every month the range touches. Positions stay
 // percentages of the track, so bars and today's line are placed alike at
 // every scale.
 import { daysBetween, formatDayMonth, parseIsoDate, toIsoDate } from '../dates'
 import { addDays, ganttTicks, type GanttRange, type GanttTick } from './gantt'
 
-export type GanttScale = 'day' | 'week' | 'month'
+export type GanttScale = 'day' | 'week' | 'month' | 'fit'
 
+/** From the finest to the coarsest: Ctrl+plus moves left, Ctrl+minus right. */
 export const GANTT_SCALES: readonly { value: GanttScale; label: string }[] = [
   { value: 'day', label: 'Dias' },
   { value: 'week', label: 'Semanas' },
   { value: 'month', label: 'Meses' },
+  { value: 'fit', label: 'Projeto inteiro' },
 ]
 
-/** The width of one day in pixels at the scales that scroll: 84 px a week, about 120 px a month. */
-export const DAY_PX: Record<Exclude<GanttScale, 'day'>, number> = { week: 12, month: 4 }
+/** The width of one day in pixels at the scales that scroll: 32 px a day, 84 px a week, about 120 px a month. */
+export const DAY_PX: Record<Exclude<GanttScale, 'fit'>, number> = { day: 32, week: 12, month: 4 }
 
 /** Weeks start on Sunday, as in the date pickers. */
 const WEEK_START = 0
@@ -49,9 +52,18 @@ export function zoomed(scale: GanttScale, direction: 1 | -1): GanttScale {
   return GANTT_SCALES[next].value
 }
 
-/** The track's width in pixels at a scrolling scale; null at "Dias", whose track takes the width there is. */
+/** The track's width in pixels at a scrolling scale; null at "Projeto inteiro", whose track takes the width there is. */
 export function trackWidthPx(range: GanttRange, scale: GanttScale): number | null {
-  return scale === 'day' ? null : range.totalDays * DAY_PX[scale]
+  return scale === 'fit' ? null : range.totalDays * DAY_PX[scale]
+}
+
+/**
+ * The scale a project's chart opens at until its user picks one: a column a
+ * day for up to six weeks, a week for up to two years, a month beyond.
+ */
+export function defaultScale(range: GanttRange | null): GanttScale {
+  const days = range?.totalDays ?? 0
+  return days <= 42 ? 'day' : days <= 731 ? 'week' : 'month'
 }
 
 const tickAt = (range: GanttRange, offset: number): GanttTick => ({
@@ -60,13 +72,21 @@ const tickAt = (range: GanttRange, offset: number): GanttTick => ({
 })
 
 /**
- * The ticks of a scale: at "Dias" those of the timeline; otherwise one at the
- * range's first day and one at the first day of each later week or month.
+ * The ticks of a scale: at "Projeto inteiro" those of the timeline; at "Dias"
+ * one a day, labelled with the day of the month (the band above names the
+ * month); otherwise one at the range's first day and one at the first day of
+ * each later week or month.
  */
 export function scaleTicks(range: GanttRange, scale: GanttScale): GanttTick[] {
-  if (scale === 'day') return ganttTicks(range)
+  if (scale === 'fit') return ganttTicks(range)
   const start = parseIsoDate(range.startIso)
   if (!start) return []
+  if (scale === 'day') {
+    return Array.from({ length: range.totalDays }, (_, offset) => ({
+      leftPct: (offset / range.totalDays) * 100,
+      label: String(new Date(start.getFullYear(), start.getMonth(), start.getDate() + offset).getDate()),
+    }))
+  }
   const ticks = [tickAt(range, 0)]
   if (scale === 'week') {
     const first = (WEEK_START - start.getDay() + 7) % 7 || 7
@@ -83,6 +103,9 @@ export function scaleTicks(range: GanttRange, scale: GanttScale): GanttTick[] {
 
 export interface MonthSpan {
   label: string
+  year: number
+  /** From 0 (January). */
+  month: number
   leftPct: number
   widthPct: number
 }
@@ -100,6 +123,8 @@ export function monthBand(range: GanttRange): MonthSpan[] {
     const to = Math.min(range.totalDays, dayOffset(range.startIso, next))
     spans.push({
       label: monthLabel(first.getFullYear(), first.getMonth()),
+      year: first.getFullYear(),
+      month: first.getMonth(),
       leftPct: (from / range.totalDays) * 100,
       widthPct: ((to - from) / range.totalDays) * 100,
     })
@@ -125,8 +150,9 @@ export function labelFits(widthPct: number, trackPx: number, label: string, with
 // The scale chosen for each project, kept while the page lives.
 const chosen = new Map<string, GanttScale>()
 
-export function rememberedScale(projectId: string): GanttScale {
-  return chosen.get(projectId) ?? 'day'
+/** The scale last chosen for a project while the page lives, if any. */
+export function rememberedScale(projectId: string): GanttScale | null {
+  return chosen.get(projectId) ?? null
 }
 
 export function rememberScale(projectId: string, scale: GanttScale): void {

@@ -38,6 +38,10 @@ export function useBarDrag(options: BarDragOptions) {
     const width = track?.getBoundingClientRect().width ?? 0
     if (width <= 0) return
     if (options.canEdit()) event.preventDefault()
+    // The press keeps the browser from moving the focus: the pressed bar takes
+    // it here, so that the keys then act on it and on no other.
+    const bar = (event.currentTarget as HTMLElement).closest<HTMLElement>('.bar')
+    bar?.focus({ preventScroll: true })
     drag.value = {
       stepId: step.id,
       mode,

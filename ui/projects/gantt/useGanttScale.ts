@@ -1,11 +1,13 @@
 // The chart's scale and the widths that follow from it: the timeline's width
-// (fixed at the scales that scroll, measured at "Dias"), the name column's,
-// and the moves between scales (the group's buttons, Ctrl+plus and
-// Ctrl+minus) that keep the day in the middle of the view in the middle.
+// (fixed at the scales that scroll, measured at "Projeto inteiro"), the name
+// column's, how far the timeline is scrolled sideways, and the moves between
+// scales (the group's buttons, Ctrl+plus and Ctrl+minus) that keep the day in
+// the middle of the view in the middle.
 import { computed, nextTick, onBeforeUnmount, onMounted, ref, watch } from 'vue'
 import type { GanttRange } from './gantt'
 import {
   NAME_WIDTH,
+  defaultScale,
   rememberScale,
   rememberedScale,
   scaleTicks,
@@ -24,7 +26,7 @@ export interface GanttScaleOptions {
 }
 
 export function useGanttScale(options: GanttScaleOptions) {
-  const scale = ref<GanttScale>(rememberedScale(options.projectId()))
+  const scale = ref<GanttScale>(rememberedScale(options.projectId()) ?? defaultScale(options.range()))
   const nameWidth = ref(NAME_WIDTH.initial)
   const ticks = computed(() => {
     const range = options.range()
@@ -40,6 +42,22 @@ export function useGanttScale(options: GanttScaleOptions) {
       '--name-width': `${nameWidth.value}px`,
       ...(px === null ? {} : { '--track-flex': 'none', '--track-width': `${px}px` }),
     }
+  })
+
+  // How far the timeline is scrolled sideways, read once a frame while it scrolls.
+  const viewLeft = ref(0)
+  let frame = 0
+  const readScroll = () => {
+    frame = 0
+    viewLeft.value = options.scroller()?.scrollLeft ?? 0
+  }
+  const onScroll = () => {
+    if (!frame) frame = requestAnimationFrame(readScroll)
+  }
+  onMounted(() => options.scroller()?.addEventListener('scroll', onScroll, { passive: true }))
+  onBeforeUnmount(() => {
+    options.scroller()?.removeEventListener('scroll', onScroll)
+    if (frame) cancelAnimationFrame(frame)
   })
 
   const measuredTrack = ref(0)
@@ -95,5 +113,5 @@ export function useGanttScale(options: GanttScaleOptions) {
     el.scrollLeft = Math.max(0, (today / 100) * trackPx.value - visible / 2)
   }
 
-  return { scale, nameWidth, ticks, trackPx, chartStyle, setScale, onKeydown, showToday }
+  return { scale, nameWidth, ticks, trackPx, viewLeft, chartStyle, setScale, onKeydown, showToday }
 }
