@@ -33,6 +33,7 @@ TEST(Config, DefaultsWithoutAnySource) {
   EXPECT_FALSE(c.admin_password);
   EXPECT_TRUE(c.extra_origins.empty());
   EXPECT_FALSE(c.tls());
+  EXPECT_FALSE(c.test_hooks);
 }
 
 TEST(Config, OptionBeatsEnvironmentBeatsFile) {
@@ -102,6 +103,7 @@ TEST(Config, BadValuesAreRefusedNamingTheSetting) {
       {{"--config", "/missing.conf"}, {}, "", "/missing.conf"},
       {{"serve"}, {}, "", "serve"},
       {{"import"}, {}, "", "import FILE"},
+      {{}, {{"OBRIVO_TEST_HOOKS", "maybe"}}, "", "OBRIVO_TEST_HOOKS"},
   };
   for (const auto& c : cases) {
     Sources s;

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/test_hooks.hpp"
 #include "app/version.hpp"
 #include "auth/login.hpp"
 #include "auth/sessions.hpp"
@@ -55,6 +56,9 @@ asio::awaitable<CallResult> Dispatcher::run(std::string operation, Json args, st
   if (operation == "logout") {
     auto signing_out = logout(std::move(token));
     co_return co_await std::move(signing_out);
+  }
+  if (services_.test_clock) {
+    if (auto hooked = run_test_hook(operation, args, *services_.test_clock, services_.throttle)) co_return *hooked;
   }
   const Operation* op = find_operation(operation);
   if (!op) throw OpError(400, http::unknown_operation_message(operation));

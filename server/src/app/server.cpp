@@ -13,6 +13,7 @@
 
 #include "app/dispatcher.hpp"
 #include "app/startup.hpp"
+#include "app/test_hooks.hpp"
 #include "app/version.hpp"
 #include "auth/passwords.hpp"
 #include "auth/sessions.hpp"
@@ -66,10 +67,17 @@ int serve(const config::Config& config) {
 
   db::Pool pool(config.database_url, config.pool_size, auth::prepare_session_statements);
   db::Executor database(pool, config.pool_size);
-  auth::Throttle throttle;
+  TestClock test_clock;
+  auth::Throttle throttle([&test_clock] { return test_clock.now(); });
+  if (config.test_hooks) std::cout << "test hooks on: the sign-in throttle's clock obeys testAdvanceClock" << std::endl;
   // Hashing gets one thread of the two or more; up to 32 sign-ins wait for it.
   auth::HashGate hash_gate(std::max(1, worker_threads() / 2), 32);
-  Services services{config, database, throttle, hash_gate, auth::unknown_user_hash(config.hash_iterations)};
+  Services services{config,
+                    database,
+                    throttle,
+                    hash_gate,
+                    auth::unknown_user_hash(config.hash_iterations),
+                    config.test_hooks ? &test_clock : nullptr};
   Dispatcher dispatcher(services);
   http::Router router(dispatcher, http::CorsPolicy(config.extra_origins));
   std::atomic<int> open_connections{0};

@@ -11,12 +11,15 @@
 
 namespace obrivo::server::app {
 
+class TestClock;
+
 struct Services {
   const config::Config& config;
   db::Executor& db;
   auth::Throttle& throttle;
   auth::HashGate& hash_gate;
-  std::string unknown_user_hash;  // at config.hash_iterations
+  std::string unknown_user_hash;    // at config.hash_iterations
+  TestClock* test_clock = nullptr;  // set only when the test hooks are on
 };
 
 // An operation's answer as the HTTP layer sends it.

@@ -92,6 +92,12 @@ std::size_t Throttle::tracked_keys() const {
   return by_user_.size() + by_address_.size();
 }
 
+void Throttle::clear() {
+  std::lock_guard lock(mutex_);
+  by_user_.clear();
+  by_address_.clear();
+}
+
 std::string address_key(std::string_view address) {
   boost::system::error_code ec;
   const auto parsed = boost::asio::ip::make_address(std::string(address), ec);

@@ -42,6 +42,8 @@ class Throttle {
   // The delay a key with that many failures in the window waits after its last one.
   Clock::duration delay_after(int failures) const;
   std::size_t tracked_keys() const;
+  // Forgets every failure.
+  void clear();
 
  private:
   struct Entry {

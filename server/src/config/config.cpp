@@ -48,6 +48,12 @@ bool is_origin(const std::string& s) {
   return true;
 }
 
+bool parse_bool(const std::string& text, const char* what) {
+  if (text == "1" || text == "true" || text == "yes" || text == "on") return true;
+  if (text == "0" || text == "false" || text == "no" || text == "off") return false;
+  throw ConfigError(std::string(what) + " must be 1 or 0, not \"" + text + "\"");
+}
+
 std::vector<std::string> parse_origins(const std::string& text) {
   std::vector<std::string> origins;
   std::stringstream in(text);
@@ -88,6 +94,9 @@ const Setting kSettings[] = {
      [](Config& c, const std::string& v) { c.hash_iterations = parse_int(v, 1, 10000000, "hash iterations"); }},
     {"pool_size", "pool-size", "OBRIVO_POOL_SIZE", "database connections (default 4)",
      [](Config& c, const std::string& v) { c.pool_size = parse_int(v, 1, 64, "pool size"); }},
+    {"test_hooks", "test-hooks", "OBRIVO_TEST_HOOKS",
+     "1: offer testAdvanceClock and testResetThrottle to test runs (never in service)",
+     [](Config& c, const std::string& v) { c.test_hooks = parse_bool(v, "test hooks"); }},
 };
 
 const Setting* by_option(std::string_view name) {

@@ -27,6 +27,7 @@ struct Config {
   int max_connections = 512;
   int hash_iterations = kDefaultHashIterations;
   int pool_size = 4;
+  bool test_hooks = false;  // the test run's clock and throttle controls
   std::string config_path = std::string(kDefaultConfigPath);
 
   bool tls() const { return !tls_cert.empty(); }

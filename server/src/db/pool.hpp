@@ -30,17 +30,25 @@ class Pool {
 
   // Runs fn on a connection of the pool. A broken connection becomes
   // DatabaseUnavailable; any other exception passes through unchanged.
+  //
+  // A connection kept from earlier use may have died meanwhile (a database
+  // restart): when it breaks before anything was committed, the work runs
+  // once more on a new connection. A commit whose outcome is unknown is
+  // never run again.
   template <class F>
   auto with_connection(F&& fn) {
     Lease lease(*this);
-    try {
-      return fn(lease.connection());
-    } catch (const pqxx::broken_connection& e) {
-      lease.discard();
-      throw DatabaseUnavailable(e.what());
-    } catch (const pqxx::in_doubt_error& e) {
-      lease.discard();
-      throw DatabaseUnavailable(e.what());
+    for (bool retried = false;; retried = true) {
+      const bool reused = lease.has_connection();
+      try {
+        return fn(lease.connection());
+      } catch (const pqxx::broken_connection& e) {
+        lease.discard();
+        if (!reused || retried) throw DatabaseUnavailable(e.what());
+      } catch (const pqxx::in_doubt_error& e) {
+        lease.discard();
+        throw DatabaseUnavailable(e.what());
+      }
     }
   }
 
@@ -56,6 +64,7 @@ class Pool {
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;
     pqxx::connection& connection();
+    bool has_connection() const { return slot_->conn && slot_->conn->is_open(); }
     void discard();
 
    private:

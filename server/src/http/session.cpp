@@ -19,7 +19,7 @@ constexpr auto kTuple = asio::as_tuple(use_awaitable);
 namespace {
 
 constexpr auto kDrainTimeout = std::chrono::seconds(2);
-constexpr std::size_t kDrainBytes = 256 * 1024;
+constexpr std::size_t kDrainBytes = 4 * 1024 * 1024;
 
 // The peer went away or fell silent: nothing to answer.
 bool is_disconnect(const beast::error_code& ec) {
