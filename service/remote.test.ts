@@ -145,6 +145,22 @@ describe('createRemoteService', () => {
     }
   })
 
+  it('is settled only once every call, answered or refused, has its answer', async () => {
+    const replies: ((r: Response) => void)[] = []
+    const { service } = scripted(() => new Promise<Response>((resolve) => replies.push(resolve)))
+    const calls = [service.updateStep('s1', { status: 'done' }), failure(service.removeStep('s2'))]
+    let settled = false
+    void service.whenSettled().then(() => (settled = true))
+    await vi.waitFor(() => expect(replies).toHaveLength(2))
+    replies[0](json(200, { id: 's1' }))
+    await calls[0]
+    await new Promise((r) => setTimeout(r, 5))
+    expect(settled).toBe(false)
+    replies[1](json(404, { error: 'Passo não encontrado' }))
+    expect(await calls[1]).toBe('Passo não encontrado')
+    await vi.waitFor(() => expect(settled).toBe(true))
+  })
+
   it('has no document of its own to watch', () => {
     const { service } = scripted(() => json(200, null))
     expect([service.changedElsewhere(), service.storageUse()]).toEqual([false, null])

@@ -4,6 +4,7 @@
 // failure message. Same interface as the local service, so the stores and
 // screens can use either.
 import type { OperationName, Operations } from './operations'
+import { createSettling } from './settling'
 import type { DataService, SessionToken, StorageLike } from './types'
 
 /** Every operation the server offers under the local service's names; the type below keeps the list whole. */
@@ -140,8 +141,10 @@ export function createRemoteService(options: RemoteServiceOptions): RemoteDataSe
     throw new Error(message)
   }
 
+  // Every call counts until answered, so a close can wait for the changes on their way.
+  const { answered, whenSettled } = createSettling()
   const operations = Object.fromEntries(
-    REMOTE_OPERATIONS.map((name) => [name, (...args: unknown[]) => call(name, args)]),
+    REMOTE_OPERATIONS.map((name) => [name, (...args: unknown[]) => answered(() => call(name, args))]),
   ) as unknown as Operations
 
   return {
@@ -169,5 +172,6 @@ export function createRemoteService(options: RemoteServiceOptions): RemoteDataSe
       refusalListeners.add(listener)
       return () => void refusalListeners.delete(listener)
     },
+    whenSettled,
   }
 }

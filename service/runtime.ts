@@ -8,6 +8,7 @@ import { requireAdmin, requireUser } from './guards'
 import { DEFAULT_HASH_ITERATIONS, hashPassword, unknownUserHash } from './passwords'
 import { noteAnswer, timed } from './profile'
 import { createSerialQueue } from './serialQueue'
+import { createSettling } from './settling'
 import { createTokenSigner, type TokenSigner } from './tokens'
 import type { DataServiceOptions, MockDb, StorageEventSource, StorageLike, User } from './types'
 
@@ -284,30 +285,7 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
     return deliver(result)
   }
 
-  // Operations called and not yet answered, and who waits for there to be
-  // none. An answer's receiver may call the next operation right away (a
-  // Kanban drop stores a status, then an order): the waiters are let go only
-  // once a turn of the event loop after the last answer has called none.
-  let unanswered = 0
-  let settledWaiters: (() => void)[] = []
-  const letSettledWaitersGo = () => {
-    if (unanswered > 0 || settledWaiters.length === 0) return
-    setTimeout(() => {
-      if (unanswered > 0) return
-      const waiting = settledWaiters
-      settledWaiters = []
-      for (const resolve of waiting) resolve()
-    }, 0)
-  }
-  async function answered<T>(operation: () => Promise<T>): Promise<T> {
-    unanswered++
-    try {
-      return await operation()
-    } finally {
-      unanswered--
-      letSettledWaitersGo()
-    }
-  }
+  const { answered, whenSettled } = createSettling()
 
   async function deliver<T>(result: T): Promise<T> {
     if (latencyMs > 0) await new Promise((resolve) => setTimeout(resolve, latencyMs))
@@ -352,11 +330,6 @@ export function createRuntime(options: DataServiceOptions = {}): Runtime {
         return deliver(result)
       }),
     write: (body) => answered(() => write(body)),
-    whenSettled() {
-      return new Promise<void>((resolve) => {
-        settledWaiters.push(resolve)
-        letSettledWaitersGo()
-      })
-    },
+    whenSettled,
   }
 }
