@@ -30,6 +30,13 @@ server: setup
 	cmake -S server -B $(SERVER_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build $(SERVER_DIR) -j2
 
+# Tries the team server: a local PostgreSQL cluster under build-server/pg-dev
+# and the server on 127.0.0.1:8470, with a development administrator password
+# printed to the terminal. Ctrl+C stops both.
+.PHONY: run-server
+run-server: server
+	@scripts/run-server
+
 # The Windows x64 build, cross-compiled with MinGW-w64 from the same page and
 # resource table: build-windows/obrivo.exe with WebView2Loader.dll beside it,
 # and the core's tests (CTest runs them under wine64 in build-windows/wineprefix).
@@ -53,7 +60,7 @@ run-headless: build
 dev: setup
 	@scripts/dev
 
-test: build package windows-installer
+test: build package windows-installer server
 	@node scripts/test-all.mjs
 
 # The data service's model-based test at length: 10 000 random sequences of

@@ -46,25 +46,40 @@ it('the table names every operation', () => {
   expect(Object.keys(access).sort()).toEqual(OPERATION_NAMES)
 })
 
+// The stored data is read once before and once after each group of refused
+// calls (an export per call would cost more than the calls).
 describe.each(['none', 'empty', 'unknown', 'removed', 'loggedOut', 'roleChanged'])('with token %s', (who) => {
-  it.each(guarded)('%s fails with "Não autenticado" and writes nothing', async (_name, _guard, call) => {
+  let before: string
+  beforeAll(() => {
+    before = exportDocument(testEnv.databaseUrl())
+  })
+
+  it.each(guarded)('%s fails with "Não autenticado"', async (_name, _guard, call) => {
     svc.saveToken(tokens[who])
-    const before = exportDocument(testEnv.databaseUrl())
     expect(await failure(call(svc, ids))).toBe('Não autenticado')
+  })
+
+  it('and none of them wrote anything', () => {
     expect(exportDocument(testEnv.databaseUrl())).toBe(before)
   })
 })
 
 describe('a common user', () => {
-  it.each(guarded)('%s (%s)', async (_name, guard, call) => {
+  const adminOnly = guarded.filter(([, guard]) => guard === 'admin')
+  const allowed = guarded.filter(([, guard]) => guard !== 'admin')
+
+  it('is refused every administrator operation with "Apenas administradores", and nothing is written', async () => {
     svc.saveToken(tokens.common)
-    if (guard === 'admin') {
-      const before = exportDocument(testEnv.databaseUrl())
-      expect(await failure(call(svc, ids))).toBe('Apenas administradores')
-      expect(exportDocument(testEnv.databaseUrl())).toBe(before)
-    } else {
-      await call(svc, ids)
-    }
+    const before = exportDocument(testEnv.databaseUrl())
+    const refused = []
+    for (const [name, , call] of adminOnly) refused.push([name, await failure(call(svc, ids))])
+    expect(refused).toEqual(adminOnly.map(([name]) => [name, 'Apenas administradores']))
+    expect(exportDocument(testEnv.databaseUrl())).toBe(before)
+  })
+
+  it.each(allowed)('may call %s', async (_name, _guard, call) => {
+    svc.saveToken(tokens.common)
+    await call(svc, ids)
   })
 
   it('gets "Apenas administradores" before any check of the input', async () => {

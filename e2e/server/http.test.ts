@@ -53,9 +53,12 @@ describe('a bad request gets its status and a message', () => {
   })
 })
 
-// Arguments of the wrong type or shape: the server answers as the local
-// service does for the same call, failure message for failure message. The
-// placeholders name a project and a step that both data sets hold.
+// Arguments of the wrong type or shape. Where the local service reads them
+// as the page never sends them (a number for a name, a text for a list), the
+// server refuses them as malformed: 400 with a message naming the field. Every
+// other case is answered as the local service answers the same call, failure
+// message for failure message. The placeholders name a project and a step
+// that both data sets hold.
 describe('arguments of the wrong type', () => {
   let local: DataService
   let names: { local: Record<string, string>; server: Record<string, string> }
@@ -75,34 +78,38 @@ describe('arguments of the wrong type', () => {
   const fill = (args: unknown[], ids: Record<string, string>) =>
     JSON.parse(JSON.stringify(args).replace(/\{(project|step)\}/g, (k) => ids[k]))
 
-  it.each<[string, unknown[]]>([
-    ['getProject', [42]],
-    ['getProject', [null]],
-    ['getProject', []],
-    ['getProject', [['{project}']]],
-    ['createProject', ['P']],
-    ['createProject', [{ name: 7, steps: [] }]],
-    ['createProject', [{ name: 'P', steps: 'none' }]],
-    ['createProject', [{ name: 'P', steps: [{ title: 5 }] }]],
-    ['updateStep', ['{step}', { weight: 'heavy' }]],
-    ['updateStep', ['{step}', { status: 'feito' }]],
-    ['updateStep', ['{step}', { weight: 2.6 }]],
-    ['updateStep', ['{step}', null]],
-    ['reorderSteps', ['{project}', 'not a list']],
-    ['reorderSteps', ['{project}', [1, null, '{step}']]],
-    ['listCompletedProjects', [5]],
-    ['createUser', [{ username: ['abc'], password: 12345678, role: 'user' }]],
-    ['createUser', [{ username: 'ana', password: 'senha-longa', role: 'root' }]],
-    ['createClient', [{ name: 'C', doc: 123 }]],
-    ['createClient', [{ name: '   ' }]],
-  ])('%s %j', async (operation, args) => {
-    const want = await (local as any)[operation](...fill(args, names.local)).then(
+  it.each<[string, unknown[], 'as local' | RegExp]>([
+    ['getProject', [42], 'as local'],
+    ['getProject', [null], 'as local'],
+    ['getProject', [], 'as local'],
+    ['getProject', [['{project}']], 'as local'],
+    ['createProject', ['P'], 'as local'],
+    ['createProject', [{ name: 7, steps: [] }], /^name /],
+    ['createProject', [{ name: 'P', steps: 'none' }], /^steps /],
+    ['createProject', [{ name: 'P', steps: [{ title: 5 }] }], /^title /],
+    ['updateStep', ['{step}', { weight: 'heavy' }], 'as local'],
+    ['updateStep', ['{step}', { status: 'feito' }], 'as local'],
+    ['updateStep', ['{step}', { weight: 2.6 }], 'as local'],
+    ['updateStep', ['{step}', null], 'as local'],
+    ['reorderSteps', ['{project}', 'not a list'], 'as local'],
+    ['reorderSteps', ['{project}', [1, null, '{step}']], 'as local'],
+    ['listCompletedProjects', [5], /^search /],
+    ['createUser', [{ username: ['abc'], password: 12345678, role: 'user' }], /^username /],
+    ['createUser', [{ username: 'ana', password: 'senha-longa', role: 'root' }], 'as local'],
+    ['createClient', [{ name: 'C', doc: 123 }], /^doc /],
+    ['createClient', [{ name: '   ' }], 'as local'],
+  ])('%s %j', async (operation, args, want) => {
+    const r = await post(base, operation, fill(args, names.server), token)
+    const got = r.status === 200 ? 'ok' : r.body?.error
+    if (want instanceof RegExp) {
+      expect([r.status, got], r.text.slice(0, 200)).toEqual([400, expect.stringMatching(want)])
+      return
+    }
+    const local_ = await (local as any)[operation](...fill(args, names.local)).then(
       () => 'ok',
       (e: Error) => e.message,
     )
-    const r = await post(base, operation, fill(args, names.server), token)
-    const got = r.status === 200 ? 'ok' : r.body?.error
-    expect(got, r.text.slice(0, 200)).toBe(want)
+    expect(got, r.text.slice(0, 200)).toBe(local_)
     if (got !== 'ok') expect([400, 404, 409]).toContain(r.status)
   })
 })

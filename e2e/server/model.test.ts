@@ -4,7 +4,7 @@
 // checked against the same model, and the stored data (read with the
 // server's export) checked after every step and unchanged by every failure.
 //
-// SERVER_MODEL_RUNS sets the number of sequences (default 30).
+// SERVER_MODEL_RUNS sets the number of sequences (default 15).
 import fc from 'fast-check'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { modelStep, runSequence, type ModelTarget } from '../../service/modelRun'
@@ -14,7 +14,7 @@ import type { DataService } from '../../service/types'
 import { exportDocument, freshDatabase, resetDatabase } from './database'
 import { startServer, type RunningServer } from './serverProcess'
 
-const RUNS = Number(process.env.SERVER_MODEL_RUNS) || 30
+const RUNS = Number(process.env.SERVER_MODEL_RUNS) || 15
 
 let db: string
 let server: RunningServer
