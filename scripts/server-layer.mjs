@@ -8,7 +8,9 @@ import { randomBytes } from 'node:crypto'
 import { closeSync, mkdirSync, openSync } from 'node:fs'
 import { createServer } from 'node:net'
 
-const BINARY = 'build-server/obrivo-server'
+// OBRIVO_SERVER_BUILD names another build folder of the server (default build-server).
+const BUILD = process.env.OBRIVO_SERVER_BUILD || 'build-server'
+const BINARY = `${BUILD}/obrivo-server`
 const CLUSTER = 'build-server/pg-test'
 const EXTRA_ORIGIN = 'http://allowed.test'
 
@@ -64,7 +66,7 @@ export function serverLayer({ ctest, vitest, reports }) {
     name: 'server',
     needs: () => [
       BINARY,
-      'build-server/CTestTestfile.cmake',
+      `${BUILD}/CTestTestfile.cmake`,
       'e2e/server/vitest.config.ts',
       '/usr/lib/postgresql/15/bin/initdb',
     ],
@@ -117,8 +119,11 @@ export function serverLayer({ ctest, vitest, reports }) {
           OBRIVO_TEST_EXTRA_ORIGIN: EXTRA_ORIGIN,
           OBRIVO_SERVER_BIN: BINARY,
         })
-        const unit = ctest('build-server', `${reports}/server-ctest.xml`, { OBRIVO_TEST_DATABASE_URL: ctestDb })
+        const unit = ctest(BUILD, `${reports}/server-ctest.xml`, { OBRIVO_TEST_DATABASE_URL: ctestDb })
+        // A Ctrl+C during a test run is handled here, once that run has returned.
+        await new Promise((resolve) => setImmediate(resolve))
         const e2e = await vitest('server', 'e2e/server/vitest.config.ts')
+        await new Promise((resolve) => setImmediate(resolve))
         return { passed: unit.passed + e2e.passed, failed: unit.failed + e2e.failed }
       } finally {
         cleanUp()

@@ -152,9 +152,11 @@ const layers = [
   serverLayer({ ctest, vitest: (name, config) => vitestLayer(name, config).run(), reports }),
 ]
 
+// TEST_LAYERS=server,unit runs only the layers named.
+const only = process.env.TEST_LAYERS?.split(',').filter(Boolean)
 let passed = 0
 let failed = 0
-for (const layer of layers) {
+for (const layer of layers.filter((l) => !only || only.includes(l.name))) {
   console.log(`\n== ${layer.name}`)
   const missing = layer.needs().filter((path) => !existsSync(path))
   for (const path of missing) console.log(`== ${layer.name}: ${path} is missing`)

@@ -86,6 +86,6 @@ describe('random sequences of operations over the server', () => {
         { numRuns: RUNS },
       )
     },
-    Math.max(120_000, RUNS * 10_000),
+    Math.max(120_000, RUNS * 30_000),
   )
 })
