@@ -6,7 +6,7 @@ BUILD_DIR := build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
 .PHONY: all setup page host build run run-headless dev test bench package manual-pictures clean fuzz windows \
-	windows-installer server
+	windows-installer server bench-server
 
 all: build
 
@@ -68,9 +68,15 @@ test: build package windows-installer server
 fuzz: setup
 	MODEL_RUNS=$${MODEL_RUNS:-10000} npx vitest run service/model.test.ts
 
-bench: build
+bench: build server
 	npm run bench --silent
 	scripts/bench-host
+	bench/server/run
+
+# The team server's figures alone: a private cluster holding the benchmarks'
+# large document, the Release server over it, wrk for the mix; no assertions.
+bench-server: server
+	bench/server/run
 
 # The quick manual's pictures: the built page over demo data in Chromium,
 # written to resources/ and optimised; `make build` then embeds them.
