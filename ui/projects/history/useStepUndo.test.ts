@@ -1,11 +1,12 @@
 import { describe, expect, it } from 'vitest'
 import { defineComponent, h } from 'vue'
+import { useAuthStore } from '../../../state/auth'
 import { useProjectsStore } from '../../../state/projects'
 import { setDataService } from '../../../service/shared'
 import { DOC, makeService, signInAdmin } from '../../../service/testSupport'
 import type { DataService, Step, StepPatch } from '../../../service/types'
 import ToastArea from '../../common/ToastArea.vue'
-import { mountWithToolkit, toastTexts } from '../../testing/mount'
+import { mountWithToolkit, signInCommonUser, toastTexts } from '../../testing/mount'
 import { useProjectActions } from '../projectActions'
 import { useStepActions, type StepActions } from '../stepActions'
 
@@ -27,7 +28,7 @@ const Host = defineComponent({
   },
 })
 
-async function openProject() {
+async function openProject(role: 'admin' | 'user' = 'admin') {
   localStorage.clear()
   const { service } = makeService({ storage: localStorage, latencyMs: LATENCY })
   setDataService(service)
@@ -39,7 +40,9 @@ async function openProject() {
       { title: 'Alvenaria', weight: 2, start_date: '2027-03-01', end_date: '2027-03-10' },
     ],
   })
+  if (role === 'user') await signInCommonUser(service)
   mountWithToolkit(Host)
+  await useAuthStore().bootstrap()
   const store = useProjectsStore()
   await store.open(made.id)
   return { service, projectId: made.id, store }
@@ -155,5 +158,20 @@ describe('undo over the store, with answers that take a while', { timeout: 20_00
     pressCtrlZ()
     await quiet()
     expect(await storedStep(service, projectId, 'Fundação')).toMatchObject({ weight: 3 })
+  })
+})
+
+describe('the last step done', () => {
+  it.each([
+    ['an administrator', 'admin', 'o projeto agora está em "Concluídos"'],
+    ['a common user, who has no completed projects screen', 'user', 'sai da lista de projetos em andamento'],
+  ] as const)('%s is told where the project went', async (_, role, told) => {
+    await openProject(role)
+    await actions.update(idOf('Fundação'), { status: 'done' })
+    await actions.update(idOf('Alvenaria'), { status: 'done' })
+    await quiet()
+    const notice = toastTexts().find((t) => t?.startsWith('Projeto concluído'))
+    expect(notice).toContain(told)
+    if (role === 'user') expect(notice).not.toContain('Concluídos')
   })
 })

@@ -4,6 +4,7 @@
 import { onBeforeUnmount, onMounted, watch } from 'vue'
 import { isCompleted } from '../../../service'
 import type { Id, Step } from '../../../service/types'
+import { useAuthStore } from '../../../state/auth'
 import { useProjectsStore } from '../../../state/projects'
 import { useFeedback } from '../../common/useFeedback'
 import { createStepHistory, orderOf, UndoConflict, type Change, type HistoryEntry, type RunCall } from './stepHistory'
@@ -105,12 +106,19 @@ export function useStepUndo() {
     },
   )
 
-  // The last pending step done (by a change, an undo or a redo): say where the project went.
+  // The last pending step done (by a change, an undo or a redo): say where the
+  // project went. Only administrators have the completed projects' screen.
+  const auth = useAuthStore()
   watch(
     () => [store.current?.id, store.current ? isCompleted(store.current) : false] as [Id | undefined, boolean],
     ([id, complete], [wasId, wasComplete]) => {
-      if (id && id === wasId && complete && !wasComplete)
-        feedback.noted('Projeto concluído', 'Todas as etapas estão concluídas: o projeto agora está em "Concluídos".')
+      if (!id || id !== wasId || !complete || wasComplete) return
+      feedback.noted(
+        'Projeto concluído',
+        auth.isAdmin
+          ? 'Todas as etapas estão concluídas: o projeto agora está em "Concluídos".'
+          : 'Todas as etapas estão concluídas: o projeto sai da lista de projetos em andamento. Só administradores veem os projetos concluídos.',
+      )
     },
   )
 
