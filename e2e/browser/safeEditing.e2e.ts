@@ -62,8 +62,7 @@ describe('safe editing', () => {
       await field.fill(typed)
       await field.press(key)
       await expect.poll(() => row(0).getByRole('alert').innerText()).toBe(why)
-      // Leaving the field shows the stored date again; Enter leaves the text to be mended.
-      expect(await field.inputValue()).toBe(key === 'Tab' ? '10/03/2024' : typed)
+      expect(await field.inputValue()).toBe('10/03/2024')
       expect((await storedStep(page, 'Projeto')).start_date).toBe('2024-03-10')
     },
   )
