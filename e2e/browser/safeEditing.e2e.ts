@@ -49,18 +49,23 @@ describe('safe editing', () => {
   })
 
   it.each([
-    ['not a date', 'Início', '31/02/2024', 'Data inválida: use dia/mês/ano, como 05/03/2024.'],
-    ['a start after the end', 'Início', '25/03/2024', 'O início não pode ser depois do fim (20/03/2024).'],
-  ])('a typed date that is %s says why under the field and stores nothing', async (_, label, typed, why) => {
-    await loadProject(page, baseUrl, await projectDoc(SEEDS), ADMIN)
-    await row(0).getByRole('button', { name: 'Detalhes' }).click()
-    const field = row(0).getByLabel(label, { exact: true })
-    await field.fill(typed)
-    await field.press('Tab')
-    await expect.poll(() => row(0).getByRole('alert').innerText()).toBe(why)
-    expect(await field.inputValue()).toBe('10/03/2024')
-    expect((await storedStep(page, 'Projeto')).start_date).toBe('2024-03-10')
-  })
+    ['a day that does not exist', 'Início', '31/02/2024', 'Tab', 'Data inexistente: fevereiro de 2024 tem 29 dias.'],
+    ['a day that does not exist', 'Início', '31/02/2024', 'Enter', 'Data inexistente: fevereiro de 2024 tem 29 dias.'],
+    ['not a date', 'Início', '31/02/24', 'Enter', 'Data inválida: use dia/mês/ano, como 05/03/2024.'],
+    ['a start after the end', 'Início', '25/03/2024', 'Tab', 'O início não pode ser depois do fim (20/03/2024).'],
+  ])(
+    'a typed date that is %s says why under the field and stores nothing (%s %s, %s)',
+    async (_, label, typed, key, why) => {
+      await loadProject(page, baseUrl, await projectDoc(SEEDS), ADMIN)
+      await row(0).getByRole('button', { name: 'Detalhes' }).click()
+      const field = row(0).getByLabel(label, { exact: true })
+      await field.fill(typed)
+      await field.press(key)
+      await expect.poll(() => row(0).getByRole('alert').innerText()).toBe(why)
+      expect(await field.inputValue()).toBe('10/03/2024')
+      expect((await storedStep(page, 'Projeto')).start_date).toBe('2024-03-10')
+    },
+  )
 
   it('the last pending step done says the project is complete and now under "Concluídos"', async () => {
     await loadProject(page, baseUrl, await projectDoc(SEEDS), ADMIN)

@@ -138,4 +138,35 @@ describe('ProjectsView', { timeout: 30_000 }, () => {
     expect(w.find('form.add-form').exists()).toBe(shown)
     expect(w.findAll('button[aria-label="Remover etapa"]').length > 0).toBe(shown)
   })
+
+  it("a chip's whole text shows on hover and goes when the card opens the project", async () => {
+    const service = await adminService()
+    const client = await service.createClient({ name: 'Construtora Horizonte Azul de Engenharia Ltda.' })
+    await service.createProject({ name: 'Sede nova', client_id: client.id, nota_fiscal: '4471', steps: [] })
+    const Host = defineComponent(() => () => [h(ProjectsView), h(Toast), h(ConfirmDialog)])
+    const w = mountWithToolkit(Host)
+    await useAuthStore().bootstrap()
+    await useProjectsStore().fetchAll()
+    await settle()
+    const tooltip = () => document.querySelector('.p-tooltip')?.textContent?.trim()
+    // The tooltip waits a moment after the pointer arrives.
+    const hover = async (el: Element) => {
+      el.dispatchEvent(new MouseEvent('mouseenter'))
+      await new Promise((resolve) => setTimeout(resolve, 450))
+    }
+    for (const [chip, whole] of [
+      ['.chip:has(.pi-building)', client.name],
+      ['.chip:has(.pi-file)', 'NF 4471'],
+    ]) {
+      await hover(card('Sede nova').querySelector(chip)!)
+      await eventually(() => expect(tooltip()).toBe(whole))
+      card('Sede nova').querySelector(chip)!.dispatchEvent(new MouseEvent('mouseleave'))
+      await eventually(() => expect(tooltip()).toBeUndefined())
+    }
+    await hover(card('Sede nova').querySelector('.chip')!)
+    await eventually(() => expect(tooltip()).toBe(client.name))
+    card('Sede nova').click()
+    await eventually(() => expect(w.find('.project-detail').exists()).toBe(true))
+    await eventually(() => expect(tooltip()).toBeUndefined())
+  })
 })

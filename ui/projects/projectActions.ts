@@ -16,44 +16,65 @@ export function useProjectActions(afterRemove: () => unknown = () => undefined) 
   const feedback = useFeedback()
   const undo = useStepUndo()
 
-  // The open project's steps as they are now, copied, to build the undo of a change.
-  const stepsNow = (): Step[] => (store.current?.steps ?? []).map((step) => ({ ...step }))
+  // Field changes whose writes are on their way. Texts and the weight show
+  // only once stored, so a change made meanwhile must count them as done to
+  // know what it changes from.
+  const writing = new Set<{ id: Id; patch: StepPatch }>()
+
+  // The open project's steps as they will be once the changes on their way
+  // are stored, copied, to build the undo of a change.
+  const stepsNow = (): Step[] =>
+    (store.current?.steps ?? []).map((step) => {
+      const shown = { ...step }
+      for (const w of writing) if (w.id === step.id) Object.assign(shown, w.patch)
+      return shown
+    })
   const stepNow = (steps: Step[], id: Id) => steps.find((step) => step.id === id)
 
+  // Each change takes its place in the history as it starts; the entry is
+  // kept only if the change succeeds.
   const steps: StepActions = {
     async update(id: Id, patch: StepPatch) {
-      const before = stepsNow()
-      const ok = await feedback.attempt(() => store.updateStep(id, patch), { failure: STEP_FAILURES.update })
-      const step = stepNow(before, id)
-      if (ok && step) undo.record(updateEntry(step, patch, before))
+      const step = stepNow(stepsNow(), id)
+      const w = { id, patch }
+      writing.add(w)
+      const ok = feedback
+        .attempt(() => store.updateStep(id, patch), { failure: STEP_FAILURES.update })
+        .finally(() => writing.delete(w))
+      undo.record(ok.then((ok) => (ok && step ? updateEntry(step, patch) : null)))
+      await ok
     },
     async add(draft: StepDraft) {
       let added: Step | null = null
-      const ok = await feedback.attempt(async () => (added = await store.addStep(draft)), {
+      const ok = feedback.attempt(async () => (added = await store.addStep(draft)), {
         failure: STEP_FAILURES.add,
       })
-      if (ok && added) undo.record(addEntry(added, stepsNow()))
+      undo.record(ok.then((ok) => (ok && added ? addEntry(added, stepsNow()) : null)))
+      await ok
     },
     async remove(id: Id) {
       const before = stepsNow()
-      const ok = await feedback.attempt(() => store.removeStep(id), { failure: STEP_FAILURES.remove })
+      const ok = feedback.attempt(() => store.removeStep(id), { failure: STEP_FAILURES.remove })
       const step = stepNow(before, id)
-      if (ok && step) undo.record(removeEntry(step, before))
+      undo.record(ok.then((ok) => (ok && step ? removeEntry(step, before) : null)))
+      await ok
     },
     async reorder(ids: Id[]) {
       const before = stepsNow()
-      const ok = await feedback.attempt(() => store.reorderSteps(ids), { failure: STEP_FAILURES.reorder })
-      if (ok) undo.record(reorderEntry(ids, before))
+      const ok = feedback.attempt(() => store.reorderSteps(ids), { failure: STEP_FAILURES.reorder })
+      undo.record(ok.then((ok) => (ok ? reorderEntry(ids, before) : null)))
+      await ok
     },
     // Both start at once: the data service stores the status, then the order.
     async move(id: Id, status: StepStatus, ids: Id[]) {
       const before = stepsNow()
-      const done = await Promise.all([
+      const done = Promise.all([
         feedback.attempt(() => store.moveStep(id, status), { failure: STEP_FAILURES.update }),
         feedback.attempt(() => store.reorderSteps(ids), { failure: STEP_FAILURES.reorder }),
       ])
       const step = stepNow(before, id)
-      if (done.every(Boolean) && step) undo.record(moveEntry(step, status, ids, before))
+      undo.record(done.then((done) => (done.every(Boolean) && step ? moveEntry(step, status, ids, before) : null)))
+      await done
     },
   }
   provideStepActions(steps)

@@ -47,6 +47,8 @@ const TYPED_DATE = /^\s*(\d{1,2})\/(\d{1,2})\/(\d{4})\s*$/
 const shownDate = (d: Date) =>
   `${String(d.getDate()).padStart(2, '0')}/${String(d.getMonth() + 1).padStart(2, '0')}/${d.getFullYear()}`
 
+const MONTH_NAME = new Intl.DateTimeFormat('pt-BR', { month: 'long' })
+
 /**
  * Why a date typed into a picker cannot be taken, or null when it can (an
  * empty field sends nothing and is no fault). `limits` are the picker's:
@@ -55,10 +57,13 @@ const shownDate = (d: Date) =>
 export function typedDateProblem(text: string, limits: { min?: Date | null; max?: Date | null }): string | null {
   if (text.trim() === '') return null
   const parts = TYPED_DATE.exec(text)
-  const [day, month, year] = parts ? parts.slice(1).map(Number) : [0, 0, 0]
+  if (!parts) return 'Data inválida: use dia/mês/ano, como 05/03/2024.'
+  const [day, month, year] = parts.slice(1).map(Number)
+  if (month < 1 || month > 12) return `Data inexistente: não há mês ${month}.`
+  const days = new Date(year, month, 0).getDate()
+  if (day < 1 || day > days)
+    return `Data inexistente: ${MONTH_NAME.format(new Date(year, month - 1, 1))} de ${year} tem ${days} dias.`
   const date = new Date(year, month - 1, day)
-  if (!parts || date.getDate() !== day || date.getMonth() !== month - 1)
-    return 'Data inválida: use dia/mês/ano, como 05/03/2024.'
   if (limits.max && date > limits.max) return `O início não pode ser depois do fim (${shownDate(limits.max)}).`
   if (limits.min && date < limits.min) return `O fim não pode ser antes do início (${shownDate(limits.min)}).`
   return null

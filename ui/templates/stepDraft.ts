@@ -15,6 +15,10 @@ export const totalPoints = (steps: readonly { weight: number }[]) => steps.reduc
 export const byPosition = <T extends { position: number }>(steps: readonly T[]) =>
   [...steps].sort((a, b) => a.position - b.position)
 
+/** The drafts a dialog creates with: those added, then the one typed but not added, if any. */
+export const withTyped = (drafts: readonly TemplateStepDraft[], typed: TemplateStepDraft | null) =>
+  typed ? [...drafts, typed] : [...drafts]
+
 /** What closing a dialog with typed draft steps asks, or null when there are none. */
 export function draftsQuestion(count: number): string | null {
   if (count === 0) return null

@@ -81,13 +81,21 @@ function fakeProject(steps: Step[]) {
         return ops.reorder(call.order)
       case 'remove':
         return ops.remove(call.id)
-      case 'restore': {
-        const made = ops.add(call.step)
-        if (call.step.status !== 'todo') ops.update(made.id, { status: call.step.status })
-        ops.reorder(call.order.map((x) => (x === call.step.id ? made.id : x)))
-        return made.id
+      case 'restore':
+        return restore(call.step, call.order)
+      case 'putBack': {
+        const order = orderOf(list)
+        const now = { ...find(call.id), ...call.fields }
+        ops.remove(call.id)
+        return restore(now, order)
       }
     }
+  }
+  function restore(was: Step, order: Id[]) {
+    const made = ops.add(was)
+    if (was.status !== 'todo') ops.update(made.id, { status: was.status })
+    ops.reorder(order.map((x) => (x === was.id ? made.id : x)))
+    return made.id
   }
   /** The steps by position, without ids (a step put back has a new one). */
   const state = () =>
@@ -149,7 +157,6 @@ function updateAndEntry(p: ReturnType<typeof fakeProject>, id: Id, patch: StepPa
   return updateEntry(
     before.find((s) => s.id === id)!,
     patch,
-    before,
   )
 }
 
@@ -198,10 +205,12 @@ describe('step history', () => {
     expect(await history.redo(p.run)).toBeNull()
   })
 
-  it('a date given to an undated step is taken back by putting the step back whole', () => {
+  it('a date given to an undated step is taken back by putting the step back without it', () => {
     const [, b] = STEPS()
-    expect(updateEntry(b, { start_date: '2024-04-01' }, STEPS()).undo.map((c) => c.kind)).toEqual(['remove', 'restore'])
-    expect(updateEntry(STEPS()[0], { end_date: '2024-04-01' }, STEPS()).undo).toEqual([
+    expect(updateEntry(b, { start_date: '2024-04-01' }).undo).toEqual([
+      { kind: 'putBack', id: 'b', fields: { start_date: null } },
+    ])
+    expect(updateEntry(STEPS()[0], { end_date: '2024-04-01' }).undo).toEqual([
       { kind: 'update', id: 'a', patch: { end_date: '2024-03-05' } },
     ])
   })
