@@ -93,7 +93,7 @@ describe('App', () => {
     await vi.waitFor(() => expect(w.find('.auth').exists()).toBe(true))
     expect(w.find('.boot').exists()).toBe(false)
     expect(loads.projects).not.toHaveBeenCalled()
-    expect(document.querySelector('.p-toast-bottom-right')).toBeTruthy()
+    expect(document.querySelector('.toast-area')).toBeTruthy()
   })
 
   it('a restored session opens the layout on "projects" and loads each list exactly once', async () => {

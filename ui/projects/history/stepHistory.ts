@@ -16,7 +16,7 @@ export type StepCall =
   | { kind: 'restore'; step: Step; order: Id[] }
 
 export interface HistoryEntry {
-  /** What the change did, as the user reads it ("Etapa removida"). */
+  /** What the change did, as the user reads it ('Etapa "Fundação" removida'). */
   label: string
   undo: StepCall[]
   redo: StepCall[]
@@ -112,7 +112,7 @@ export function reorderEntry(order: Id[], steps: readonly Step[]): HistoryEntry 
 /** `steps`: the project's steps before the removal, `removed` among them. */
 export function removeEntry(removed: Step, steps: readonly Step[]): HistoryEntry {
   return {
-    label: 'Etapa removida',
+    label: `Etapa "${removed.title}" removida`,
     undo: [{ kind: 'restore', step: { ...removed }, order: orderOf(steps) }],
     redo: [{ kind: 'remove', id: removed.id }],
   }
