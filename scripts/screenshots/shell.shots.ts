@@ -21,7 +21,7 @@ test.each(['light', 'dark'] as const)('sign-in screen and manual, %s', async (th
     await s.page.mouse.move(0, 0)
     await s.page.screenshot({ path: `${OUT}/signin-${theme}.png` })
     await s.page.getByRole('button', { name: 'Como funciona?' }).click()
-    await s.page.getByText('1 / 9').waitFor()
+    await s.page.locator('.manual-counter').waitFor()
     await s.page.waitForTimeout(400)
     await s.page.screenshot({ path: `${OUT}/manual-${theme}.png` })
     await s.page.keyboard.press('ArrowLeft')
