@@ -1,4 +1,4 @@
-// The quick manual's nine pictures, 1281 x 645 each, captured from the built
+// The quick manual's ten pictures, 1281 x 645 each, captured from the built
 // page in Chromium over the demo data, with the clock fixed at the demo's
 // "today". Run by `make manual-pictures`, which then optimises them.
 import { mkdirSync } from 'node:fs'
@@ -145,4 +145,21 @@ test('slide 9: the users and their roles', () =>
     await sidebar(page, 'Usuários')
     await page.getByText('joana.ribeiro').first().waitFor()
     await capture(page, 'user_example.png')
+  }))
+
+test('slide 10: undo and the keyboard', () =>
+  withDemo(true, async (page) => {
+    await openFeatured(page)
+    await viewMode(page, 'Kanban')
+    const card = (n: number) => page.locator('.column-body[data-status="todo"] .kanban-card').nth(n)
+    await card(0).waitFor()
+    // A card moved by the keyboard, with the toast that takes it back, and
+    // the next card picked up.
+    await card(0).focus()
+    for (const key of ['Space', 'ArrowRight', 'Space']) await page.keyboard.press(key)
+    await page.locator('.p-toast-message').getByRole('button', { name: 'Desfazer' }).waitFor()
+    await card(0).focus()
+    await page.keyboard.press('Space')
+    await page.locator('.kanban-card.kb-lifted').waitFor()
+    await capture(page, 'teclado_example.png')
   }))

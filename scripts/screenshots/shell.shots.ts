@@ -21,7 +21,7 @@ test.each(['light', 'dark'] as const)('sign-in screen and manual, %s', async (th
     await s.page.mouse.move(0, 0)
     await s.page.screenshot({ path: `${OUT}/signin-${theme}.png` })
     await s.page.getByRole('button', { name: 'Como funciona?' }).click()
-    await s.page.getByText('1 / 9').waitFor()
+    await s.page.locator('.manual-counter').waitFor()
     await s.page.waitForTimeout(400)
     await s.page.screenshot({ path: `${OUT}/manual-${theme}.png` })
     await s.page.keyboard.press('ArrowLeft')
@@ -69,6 +69,12 @@ test.each([
     await s.page.getByRole('button', { name: 'Templates' }).hover()
     await s.page.waitForTimeout(300)
     await s.page.screenshot({ path: `${OUT}/layout-${theme}-${width}x${height}.png` })
+    // The manual from the side bar, on its last page.
+    await s.page.getByRole('button', { name: 'Ajuda' }).click()
+    await s.page.getByRole('tab', { name: 'Ir para: Desfazer e teclado' }).click()
+    await s.page.mouse.move(0, 0)
+    await s.page.waitForTimeout(400)
+    await s.page.screenshot({ path: `${OUT}/layout-manual-${theme}-${width}x${height}.png` })
   } finally {
     await s.close()
   }

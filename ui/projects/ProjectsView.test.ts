@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest'
 import { defineComponent, h } from 'vue'
-import Toast from 'primevue/toast'
 import ConfirmDialog from 'primevue/confirmdialog'
 import ProjectsView from './ProjectsView.vue'
+import ToastArea from '../common/ToastArea.vue'
 import { adminService, mountWithToolkit, settle, signInCommonUser } from '../testing/mount'
 import { useAuthStore } from '../../state/auth'
 import { useProjectsStore } from '../../state/projects'
@@ -28,7 +28,7 @@ async function mountScreen(role: 'admin' | 'user' = 'admin') {
   const service = await adminService()
   const site = await seed(service)
   if (role === 'user') await signInCommonUser(service)
-  const Host = defineComponent(() => () => [h(ProjectsView), h(Toast), h(ConfirmDialog)])
+  const Host = defineComponent(() => () => [h(ProjectsView), h(ToastArea), h(ConfirmDialog)])
   const w = mountWithToolkit(Host)
   await useAuthStore().bootstrap()
   await useProjectsStore().fetchAll()
@@ -95,6 +95,28 @@ describe('ProjectsView', { timeout: 30_000 }, () => {
       weight: 1,
     })
     expect(useProjectsStore().projects.find((p) => p.name === 'Aplicativo')!.steps_count).toBe(1)
+  })
+
+  it('names the step removed in its toast, whose "Desfazer" button puts the step back', async () => {
+    await mountScreen()
+    card('Site institucional').click()
+    const row = await until(() =>
+      [...document.querySelectorAll<HTMLElement>('.step-item')].find(
+        (r) => r.querySelector<HTMLInputElement>('input[aria-label="Título da etapa"]')?.value === 'Layout',
+      ),
+    )
+    row.querySelector<HTMLButtonElement>('button[aria-label="Remover etapa"]')!.click()
+    const summary = await until(() => document.querySelector('.p-toast-message .p-toast-summary'))
+    expect(summary.textContent).toBe('Etapa "Layout" removida')
+    expect(summary.querySelector('bdi')?.textContent).toBe('Layout')
+    const undo = document.querySelector<HTMLButtonElement>('.p-toast-message button.toast-action')!
+    expect(undo.textContent?.trim()).toBe('Desfazer')
+    undo.click()
+    await eventually(() =>
+      expect(
+        [...useProjectsStore().current!.steps].sort((a, b) => a.position - b.position).map((s) => s.title),
+      ).toEqual(['Briefing', 'Layout', 'Entrega']),
+    )
   })
 
   it.each([

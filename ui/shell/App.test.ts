@@ -12,6 +12,7 @@ import { DOC } from '../../service/testSupport'
 import { SCREEN_CHUNKS } from './screenChunks'
 import { UNCONFIRMED_CLOSE_DETAIL } from './hostClose'
 import type { ScreenKey } from './screens'
+import { MANUAL_SLIDES } from './manualSlides'
 import { freshPinia, installTestService, mountWithToolkit, settle, TEST_ADMIN_PASSWORD } from '../testing/mount'
 
 const COMMON = { username: 'bia', password: 'senha-da-bia' }
@@ -93,7 +94,7 @@ describe('App', () => {
     await vi.waitFor(() => expect(w.find('.auth').exists()).toBe(true))
     expect(w.find('.boot').exists()).toBe(false)
     expect(loads.projects).not.toHaveBeenCalled()
-    expect(document.querySelector('.p-toast-bottom-right')).toBeTruthy()
+    expect(document.querySelector('.toast-area')).toBeTruthy()
   })
 
   it('a restored session opens the layout on "projects" and loads each list exactly once', async () => {
@@ -238,4 +239,19 @@ describe('App', () => {
       expect(notices).toHaveLength(told)
     },
   )
+
+  it.each([
+    ['the side bar\'s "Ajuda"', true, (w: VueWrapper) => w.get('.sidebar-help').trigger('click')],
+    ['F1 on a signed-in screen', true, () => window.dispatchEvent(new KeyboardEvent('keydown', { key: 'F1' }))],
+    ['F1 on the sign-in screen', false, () => window.dispatchEvent(new KeyboardEvent('keydown', { key: 'F1' }))],
+  ])('opens the quick manual on its first page by %s', async (_, signedIn, ask) => {
+    if (!signedIn) service.saveToken(null)
+    const { w } = start()
+    await vi.waitFor(() => expect(w.find(signedIn ? '.layout' : '.auth').exists()).toBe(true))
+    expect(document.querySelector('.manual-dialog')).toBeNull()
+    await ask(w)
+    await settle()
+    expect(document.querySelector('.manual-dialog .p-dialog-title')?.textContent).toBe('Como funciona o Obrivo')
+    expect(document.querySelector('.manual-counter')?.textContent?.trim()).toBe(`1 / ${MANUAL_SLIDES.length}`)
+  })
 })

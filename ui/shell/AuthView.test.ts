@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import type { VueWrapper } from '@vue/test-utils'
 import AuthView from './AuthView.vue'
+import { MANUAL_SLIDES } from './manualSlides'
 import { useAuthStore } from '../../state/auth'
 import { THEME_KEY } from '../../state/theme'
 import { USERNAME_MAX } from '../../service'
@@ -146,6 +147,6 @@ describe('AuthView', () => {
     expect(document.querySelector('.manual-counter')).toBeNull()
     await find(w).trigger('click')
     await settle()
-    expect(document.querySelector('.manual-counter')?.textContent?.trim()).toBe('1 / 9')
+    expect(document.querySelector('.manual-counter')?.textContent?.trim()).toBe(`1 / ${MANUAL_SLIDES.length}`)
   })
 })

@@ -5,6 +5,7 @@ import { MANUAL_SLIDES } from './manualSlides'
 import { mountWithToolkit, settle } from '../testing/mount'
 
 let wrapper: VueWrapper | null = null
+const N = MANUAL_SLIDES.length
 
 afterEach(() => {
   wrapper?.unmount()
@@ -46,7 +47,7 @@ describe('ManualModal', () => {
   it('opens on the first slide with "Voltar" disabled and "Próximo" offered', async () => {
     await open()
     expect(document.querySelector('.p-dialog-title')!.textContent).toBe('Como funciona o Obrivo')
-    expect(counter()).toBe('1 / 9')
+    expect(counter()).toBe(`1 / ${N}`)
     expect(title()).toBe('Acesso ao sistema')
     expect(footerButton('Voltar')!.disabled).toBe(true)
     expect(footerButton('Próximo')).toBeTruthy()
@@ -56,43 +57,43 @@ describe('ManualModal', () => {
   it('wraps backwards from the first slide by key and by the stage button', async () => {
     await open()
     await key('ArrowLeft')
-    expect(counter()).toBe('9 / 9')
-    expect(title()).toBe('Perfis de acesso')
+    expect(counter()).toBe(`${N} / ${N}`)
+    expect(title()).toBe(MANUAL_SLIDES[N - 1].title)
     await click(button('Próximo')) // stage "next" wraps to the first
-    expect(counter()).toBe('1 / 9')
+    expect(counter()).toBe(`1 / ${N}`)
     await click(button('Anterior'))
-    expect(counter()).toBe('9 / 9')
+    expect(counter()).toBe(`${N} / ${N}`)
   })
 
   it('on the last slide offers "Entendi", which closes; the right arrow wraps to the first', async () => {
     await open()
-    await click(dots()[8])
+    await click(dots()[N - 1])
     expect(footerButton('Próximo')).toBeUndefined()
     expect(footerButton('Entendi')).toBeTruthy()
     await key('ArrowRight')
-    expect(counter()).toBe('1 / 9')
-    await click(dots()[8])
+    expect(counter()).toBe(`1 / ${N}`)
+    await click(dots()[N - 1])
     await click(footerButton('Entendi')!)
     expect(wrapper!.emitted('update:visible')).toEqual([[false]])
   })
 
   it('keeps the focus in the footer when "Próximo" becomes "Entendi" and when "Voltar" turns disabled', async () => {
     await open()
-    await click(dots()[7])
+    await click(dots()[N - 2])
     const forward = footerButton('Próximo')!
     forward.focus()
     await click(forward)
-    expect(counter()).toBe('9 / 9')
+    expect(counter()).toBe(`${N} / ${N}`)
     expect(document.activeElement).toBe(footerButton('Entendi'))
     expect(forward.querySelector('.pi-check')).toBeTruthy()
     await key('ArrowRight')
-    expect(counter()).toBe('1 / 9')
+    expect(counter()).toBe(`1 / ${N}`)
     expect(footerButton('Próximo')!.querySelector('.pi-arrow-right')).toBeTruthy()
 
     await click(dots()[1])
     footerButton('Voltar')!.focus()
     await click(footerButton('Voltar')!)
-    expect(counter()).toBe('1 / 9')
+    expect(counter()).toBe(`1 / ${N}`)
     expect(document.activeElement).toBe(footerButton('Próximo'))
   })
 
@@ -100,12 +101,12 @@ describe('ManualModal', () => {
     await open()
     await click(footerButton('Próximo')!)
     await click(footerButton('Próximo')!)
-    expect(counter()).toBe('3 / 9')
+    expect(counter()).toBe(`3 / ${N}`)
     await click(footerButton('Voltar')!)
-    expect(counter()).toBe('2 / 9')
+    expect(counter()).toBe(`2 / ${N}`)
     await key('ArrowUp')
     await key('Enter')
-    expect(counter()).toBe('2 / 9')
+    expect(counter()).toBe(`2 / ${N}`)
   })
 
   it('dots are tabs labelled by slide, the current one selected', async () => {
@@ -114,19 +115,19 @@ describe('ManualModal', () => {
     expect(list.getAttribute('aria-label')).toBe('Slides do manual')
     expect(dots().map((d) => d.getAttribute('aria-label'))).toEqual(MANUAL_SLIDES.map((s) => `Ir para: ${s.title}`))
     await click(dots()[4])
-    expect(counter()).toBe('5 / 9')
+    expect(counter()).toBe(`5 / ${N}`)
     expect(dots().map((d) => d.getAttribute('aria-selected'))).toEqual(MANUAL_SLIDES.map((_, i) => String(i === 4)))
   })
 
   it('starts again on slide 1 each time it opens', async () => {
     await open()
     await click(dots()[4])
-    expect(counter()).toBe('5 / 9')
+    expect(counter()).toBe(`5 / ${N}`)
     await wrapper!.setProps({ visible: false })
     await settle()
     await wrapper!.setProps({ visible: true })
     await settle()
-    expect(counter()).toBe('1 / 9')
+    expect(counter()).toBe(`1 / ${N}`)
   })
 
   it('shows the picture whole, or the icon and "Imagem em breve" when there is none', async () => {
@@ -157,7 +158,7 @@ describe('ManualModal', () => {
     const zoomed = button(`Reduzir imagem: ${MANUAL_SLIDES[0].alt}`)
     expect(document.activeElement).toBe(zoomed)
     await key('ArrowRight')
-    expect(counter()).toBe('1 / 9')
+    expect(counter()).toBe(`1 / ${N}`)
     zoomed.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }))
     await settle()
     expect(document.querySelector('.manual-zoomed')).toBeNull()

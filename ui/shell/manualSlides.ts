@@ -83,4 +83,12 @@ export const MANUAL_SLIDES: readonly ManualSlide[] = [
     description:
       'Há dois perfis. O Comum acompanha e movimenta etapas (muda status e reordena). O Administrador faz tudo: cria projetos, etapas, templates, clientes e usuários, e edita títulos, pesos e datas.',
   },
+  {
+    image: '/teclado_example.png',
+    alt: 'Etapa levantada pelo teclado no quadro Kanban e aviso com o botão Desfazer',
+    icon: 'undo',
+    title: 'Desfazer e teclado',
+    description:
+      'Cada alteração numa etapa mostra um aviso com o botão Desfazer; Ctrl+Z desfaz a última e Ctrl+Shift+Z (ou Ctrl+Y) a refaz. No Kanban e nos templates, Espaço levanta a etapa em foco, as setas a movem, Espaço solta e Esc cancela. No Gantt, as setas movem a barra em foco um dia (com Shift, só o fim) e Ctrl + / Ctrl − mudam a escala. F1 abre este manual.',
+  },
 ]

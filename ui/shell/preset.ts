@@ -20,6 +20,14 @@ const surface = (palette: string) => ({
   950: `{${palette}.950}`,
 })
 
+// The same colours for each kind of toast, from its own palette.
+const TOAST_KINDS = { info: 'blue', success: 'green', warn: 'yellow', error: 'red' } as const
+const toastTints = <T>(tint: (palette: string) => T) =>
+  Object.fromEntries(Object.entries(TOAST_KINDS).map(([kind, palette]) => [kind, tint(palette)])) as Record<
+    keyof typeof TOAST_KINDS,
+    T
+  >
+
 export const ObrivoPreset = definePreset(Aura, {
   semantic: {
     primary: {
@@ -83,6 +91,20 @@ export const ObrivoPreset = definePreset(Aura, {
     // pointer (.card-lift): a blurred shadow under every card of a long grid
     // makes each frame of the web view several times dearer to paint.
     card: { root: { shadow: 'none' } },
+    // Toasts are opaque: the toolkit's own are tinted glass, through which the
+    // text of the cards under them shows (in the dark theme most of all).
+    toast: {
+      colorScheme: {
+        light: { root: { blur: '0' }, ...toastTints((c) => ({ background: `{${c}.50}` })) },
+        dark: {
+          root: { blur: '0' },
+          ...toastTints((c) => ({
+            background: `color-mix(in srgb, {${c}.500} 16%, {surface.900})`,
+            borderColor: `color-mix(in srgb, {${c}.700} 60%, {surface.900})`,
+          })),
+        },
+      },
+    },
   },
 })
 

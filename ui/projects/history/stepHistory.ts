@@ -33,7 +33,7 @@ export interface Touch {
 }
 
 export interface HistoryEntry {
-  /** What the change did, as the user reads it ("Etapa removida"). */
+  /** What the change did, as the user reads it ('Etapa "Fundação" removida'). */
   label: string
   undo: StepCall[]
   redo: StepCall[]
@@ -148,7 +148,7 @@ export function reorderEntry(order: Id[], steps: readonly Step[]): HistoryEntry 
 /** `steps`: the project's steps before the removal, `removed` among them. */
 export function removeEntry(removed: Step, steps: readonly Step[]): HistoryEntry {
   return {
-    label: 'Etapa removida',
+    label: `Etapa "${removed.title}" removida`,
     undo: [{ kind: 'restore', step: { ...removed }, order: orderOf(steps) }],
     redo: [{ kind: 'remove', id: removed.id }],
     touched: [{ id: removed.id, field: '*' }, ORDER],
