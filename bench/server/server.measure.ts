@@ -5,6 +5,7 @@
 // 127.0.0.1 from this process (or from wrk for the mix), so client, server and
 // PostgreSQL share this machine's processors: the load average is printed
 // beside each part. Run by bench/server/run.
+import { spawn } from 'node:child_process'
 import { pbkdf2Sync } from 'node:crypto'
 import { availableParallelism, loadavg } from 'node:os'
 import { afterAll, beforeAll, it } from 'vitest'
@@ -67,6 +68,46 @@ const STATUSES = ['todo', 'doing', 'done']
 function latencies(run: Run): string {
   const errors = run.errors ? `, ${run.errors} errors (${otherStatuses(run)})` : ', 0 errors'
   return `median ${f2(median(run.ms))} ms, p99 ${f2(percentile(run.ms, 99))} ms${errors}`
+}
+
+/**
+ * bench/server/flood.mjs: `count` wrong sign-ins in a row, as a Run (429
+ * counts as answered), and `meanwhile` started once the process is up, so that
+ * its start-up is not measured.
+ */
+async function floodFromChild<T>(
+  base: string,
+  count: number,
+  username: string,
+  meanwhile: () => Promise<T>,
+): Promise<[Run, Promise<T>]> {
+  const script = new URL('./flood.mjs', import.meta.url).pathname
+  const child = spawn(process.execPath, [script, base, String(count), username], { stdio: ['pipe', 'pipe', 'inherit'] })
+  let out = ''
+  const ended = new Promise<void>((resolve, reject) => {
+    child.on('error', reject)
+    child.on('exit', (code) => (code === 0 ? resolve() : reject(new Error(`flood.mjs failed (${code})`))))
+  })
+  await new Promise<void>((resolve) =>
+    child.stdout.on('data', (d) => {
+      out += d
+      if (out.startsWith('ready\n')) resolve()
+    }),
+  )
+  const other = meanwhile()
+  child.stdin.end('go\n')
+  await ended
+  const { answers, wallMs } = JSON.parse(out.slice('ready\n'.length)) as {
+    answers: { status: number; ms: number }[]
+    wallMs: number
+  }
+  const run: Run = { ms: [], byOperation: new Map(), errors: 0, statuses: new Map(), wallMs }
+  for (const a of answers) {
+    run.statuses.set(a.status, (run.statuses.get(a.status) ?? 0) + 1)
+    if (a.status === 429) run.ms.push(a.ms)
+    else run.errors++
+  }
+  return [run, other]
 }
 
 /** The processor time the server and PostgreSQL spent on `action`, in ms per `calls()`. */
@@ -294,26 +335,24 @@ it('team server: latency, throughput, sign-in cost and memory', async () => {
   add('login', 'others alone: 8 callers (getProject, updateStep)', othersLine(quiet), `load ${load()}`)
 
   // 1 000 wrong sign-ins in a row from one address (127.0.0.2), for the account
-  // whose hash has the server's full cost: the first few are hashed, then the
-  // throttle answers.
+  // whose hash has the server's full cost: the first 5 are hashed, then the
+  // throttle answers; the others are measured while it does.
+  const wrong = () => ({ operation: 'login', args: [{ username: 'bench-hash', password: 'senha-errada' }] })
+  const fromOne = { localAddress: () => '127.0.0.2' }
+  // The flood runs in a process of its own (bench/server/flood.mjs).
+  const hashed = await concurrently(base, 1, 5, wrong, { ok: 401, ...fromOne })
   stop = false
-  const duringFlood = others(5_000)
-  const flood = await concurrently(
-    base,
-    1,
-    FLOOD,
-    () => ({ operation: 'login', args: [{ username: 'bench-hash', password: 'senha-errada' }] }),
-    { ok: 429, localAddress: () => '127.0.0.2' },
-  )
+  const [flood, duringFlood] = await floodFromChild(base, FLOOD - 5, 'bench-hash', () => others(5_000))
   stop = true
   const othersFlooded = await duringFlood
+  const counts = (run: Run) => [...run.statuses].map(([st, n]) => `${st}×${n}`).join(', ')
   add(
     'login',
     `${FLOOD} wrong sign-ins in a row, one address`,
-    `${[...flood.statuses].map(([s, n]) => `${s}×${n}`).join(', ')} in ${f1(flood.wallMs / 1000)} s`,
+    `${counts(hashed)} in ${f1(hashed.wallMs / 1000)} s, then ${counts(flood)} in ${f1(flood.wallMs / 1000)} s`,
     `429 median ${f2(median(flood.ms))} ms, p99 ${f2(percentile(flood.ms, 99))} ms`,
   )
-  add('login', 'others meanwhile', othersLine(othersFlooded), `load ${load()}`)
+  add('login', 'others during the 429s', othersLine(othersFlooded), `load ${load()}`)
 
   // Wrong sign-ins the throttle lets through (4 per address and name, 8 addresses
   // at once): each costs a whole hash, on the one thread the server gives hashing.
