@@ -1,12 +1,14 @@
 #include "app/dispatcher.hpp"
 
 #include <iostream>
+#include <optional>
 
 #include "app/test_hooks.hpp"
 #include "app/version.hpp"
 #include "auth/login.hpp"
 #include "auth/sessions.hpp"
 #include "auth/tokens.hpp"
+#include "db/serial_lock.hpp"
 #include "db/transaction.hpp"
 #include "http/request_body.hpp"
 #include "http/responses.hpp"
@@ -89,6 +91,11 @@ asio::awaitable<CallResult> Dispatcher::operation(const Operation& op, Json args
   auto user_id = std::make_shared<std::string>();
   try {
     auto work = [&op, &args, hash, iterations, user_id](pqxx::connection& conn) {
+      std::optional<db::SerialLock> one_at_a_time;
+      if (op.serial_key != nullptr) {
+        std::string key = op.serial_key(conn, args);
+        if (!key.empty()) one_at_a_time.emplace(conn, std::move(key));
+      }
       return db::run_serializable(conn, [&](pqxx::work& tx) {
         OpContext ctx{tx, std::nullopt, {}, std::chrono::system_clock::now(), iterations};
         if (!hash.empty()) {

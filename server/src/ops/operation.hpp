@@ -46,10 +46,17 @@ struct OpContext {
 
 using OperationFn = Json (*)(OpContext&, const Json& args);
 
+// The record whose changes an operation makes one at a time ("project:<id>",
+// "template:<id>"), looked up on the connection before the transaction starts;
+// empty when there is none. Writers naming the same key queue for it instead
+// of failing on each other's rows and starting again.
+using SerialKeyFn = std::string (*)(pqxx::connection&, const Json& args);
+
 struct Operation {
   std::string_view name;
   bool writes;  // false: may run read-only
   OperationFn run;
+  SerialKeyFn serial_key = nullptr;
 };
 
 // The operation of that name, or nullptr. login and logout are not here: the

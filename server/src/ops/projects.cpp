@@ -5,6 +5,7 @@
 #include "ops/drafts.hpp"
 #include "ops/groups.hpp"
 #include "ops/records.hpp"
+#include "ops/serial_keys.hpp"
 #include "ops/support.hpp"
 
 namespace obrivo::server::ops {
@@ -192,7 +193,7 @@ const std::array kOperations{
     Operation{"getProject", false, get_project},
     Operation{"createProject", true, create_project},
     Operation{"instantiateTemplate", true, instantiate_template},
-    Operation{"removeProject", true, remove_project},
+    Operation{"removeProject", true, remove_project, project_named},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "ops/groups.hpp"
 #include "ops/records.hpp"
 #include "ops/reorder.hpp"
+#include "ops/serial_keys.hpp"
 #include "ops/support.hpp"
 
 namespace obrivo::server::ops {
@@ -121,10 +122,10 @@ Json reorder_project_steps(OpContext& ctx, const Json& args) {
 }
 
 const std::array kOperations{
-    Operation{"addStep", true, add_step},
-    Operation{"updateStep", true, update_step},
-    Operation{"removeStep", true, remove_step},
-    Operation{"reorderSteps", true, reorder_project_steps},
+    Operation{"addStep", true, add_step, project_named},
+    Operation{"updateStep", true, update_step, project_of_step},
+    Operation{"removeStep", true, remove_step, project_of_step},
+    Operation{"reorderSteps", true, reorder_project_steps, project_named},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "ops/groups.hpp"
 #include "ops/records.hpp"
 #include "ops/reorder.hpp"
+#include "ops/serial_keys.hpp"
 #include "ops/support.hpp"
 
 namespace obrivo::server::ops {
@@ -157,11 +158,11 @@ const std::array kOperations{
     Operation{"listTemplates", false, list_templates},
     Operation{"getTemplate", false, get_template},
     Operation{"createTemplate", true, create_template},
-    Operation{"removeTemplate", true, remove_template},
-    Operation{"addTemplateStep", true, add_template_step},
-    Operation{"updateTemplateStep", true, update_template_step},
-    Operation{"removeTemplateStep", true, remove_template_step},
-    Operation{"reorderTemplateSteps", true, reorder_template_steps},
+    Operation{"removeTemplate", true, remove_template, template_named},
+    Operation{"addTemplateStep", true, add_template_step, template_named},
+    Operation{"updateTemplateStep", true, update_template_step, template_of_step},
+    Operation{"removeTemplateStep", true, remove_template_step, template_of_step},
+    Operation{"reorderTemplateSteps", true, reorder_template_steps, template_named},
 };
 
 }  // namespace
