@@ -56,14 +56,15 @@ describe('the band above the ticks', () => {
   it.each([
     ['14 months in 1 000 px: months', year, 1000, 0],
     ['14 months in 300 px: years', year, 300, 1],
+    ['14 months in 600 px: months', year, 600, 0],
     ['1 000 years in 1 000 px: fifty years a span', millennium, 1000, 50],
     ['1 000 years at 4 px a day: months', millennium, millennium.totalDays * 4, 0],
   ])('%s', (_, range, trackPx, years) => expect(bandYears(range.totalDays, trackPx)).toBe(years))
 
-  it('names groups of years by their first and last year, from a multiple of the group', () => {
+  it('names groups of years by their first year, a multiple of the group', () => {
     const spans = timeBand(millennium, 1000, { from: 0, to: millennium.totalDays })
-    expect(spans.slice(0, 3).map((s) => s.label)).toEqual(['2000\u20132049', '2050\u20132099', '2100\u20132149'])
-    expect(spans.at(-1)!.label).toBe('3000\u20133049')
+    expect(spans.slice(0, 3).map((s) => s.label)).toEqual(['2000', '2050', '2100'])
+    expect(spans.at(-1)!.label).toBe('3000')
     expect(spans[0].leftPct).toBe(0)
     const end = spans.at(-1)!
     expect(end.leftPct + end.widthPct).toBeCloseTo(100, 9)

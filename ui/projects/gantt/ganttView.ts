@@ -31,27 +31,28 @@ export function shownDays(totalDays: number, trackPx: number, viewLeft: number, 
   return { from, to }
 }
 
-/** The narrowest a span of the band is drawn, in pixels. */
-export const MIN_SPAN_PX = 40
+/** The narrowest a month is drawn in the band (its name then cut), in pixels. */
+export const MIN_MONTH_PX = 24
+/** The narrowest a span of years is drawn, in pixels: room for a year's four figures. */
+export const MIN_YEARS_PX = 48
 
 const YEAR_GROUPS = [1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000]
 
 /** The years one span of the band covers, or 0 when a month is wide enough to have its own. */
 export function bandYears(totalDays: number, trackPx: number): number {
   const dayPx = trackPx / totalDays
-  if (dayPx * 28 >= MIN_SPAN_PX) return 0
-  return YEAR_GROUPS.find((years) => years * 365 * dayPx >= MIN_SPAN_PX) ?? YEAR_GROUPS[YEAR_GROUPS.length - 1]
+  if (dayPx * 28 >= MIN_MONTH_PX) return 0
+  return YEAR_GROUPS.find((years) => years * 365 * dayPx >= MIN_YEARS_PX) ?? YEAR_GROUPS[YEAR_GROUPS.length - 1]
 }
 
-/** "2026" for a year; "2020–2029" for a group of years. */
-export function yearsLabel(first: number, years: number): string {
-  return years === 1 ? String(first) : `${Math.max(1, first)}\u2013${first + years - 1}`
-}
+/** A span of years is named by its first year (there is no year 0). */
+export const yearsLabel = (first: number) => String(Math.max(1, first))
 
 /**
  * The band above the ticks for the days `shown` of a track of `trackPx`:
- * the months when a month is at least MIN_SPAN_PX wide, otherwise years or
- * groups of 2, 5, 10… years starting at a multiple of their size.
+ * the months when a month is at least MIN_MONTH_PX wide, otherwise years or
+ * groups of 2, 5, 10… years starting at a multiple of their size, each named
+ * by its first year.
  */
 export function timeBand(range: GanttRange, trackPx: number, shown: DayWindow): MonthSpan[] {
   const years = bandYears(range.totalDays, trackPx)
@@ -67,7 +68,7 @@ export function timeBand(range: GanttRange, trackPx: number, shown: DayWindow): 
     if (from >= end) break
     const to = Math.min(range.totalDays, offsetOf(calendarDate(year + years, 0, 1)))
     spans.push({
-      label: yearsLabel(year, years),
+      label: yearsLabel(year),
       leftPct: (from / range.totalDays) * 100,
       widthPct: ((to - from) / range.totalDays) * 100,
     })
