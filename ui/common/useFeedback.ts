@@ -47,6 +47,8 @@ export interface Feedback {
   confirmDelete(message: string, run: () => unknown): void
   /** Asks before typed work is thrown away; `run` only on "Descartar". */
   confirmDiscard(message: string, run: () => unknown): void
+  /** Asks before an unlikely date is stored; `run` only on "Usar esta data", `kept` otherwise. */
+  confirmDate(message: string, run: () => unknown, kept: () => unknown): void
 }
 
 // The one toast offering an undo, page-wide.
@@ -63,7 +65,13 @@ export function useFeedback(): Feedback {
 
   // A question whose "yes" loses something: it opens on the button that keeps
   // it, so Enter on a question just opened loses nothing.
-  function ask(header: string, message: string, [keep, lose]: [string, string], run: () => unknown) {
+  function ask(
+    header: string,
+    message: string,
+    [keep, lose]: [string, string],
+    run: () => unknown,
+    kept?: () => unknown,
+  ) {
     confirm.require({
       header,
       message,
@@ -72,6 +80,8 @@ export function useFeedback(): Feedback {
       acceptProps: { label: lose, severity: 'danger' },
       defaultFocus: 'reject',
       accept: () => void run(),
+      reject: () => void kept?.(),
+      onHide: () => void kept?.(),
     })
   }
 
@@ -113,6 +123,9 @@ export function useFeedback(): Feedback {
     },
     confirmDiscard(message, run) {
       ask('Descartar alterações?', message, ['Continuar editando', 'Descartar'], run)
+    },
+    confirmDate(message, run, kept) {
+      ask('Confirmar data', message, ['Corrigir', 'Usar esta data'], run, kept)
     },
   }
 }

@@ -165,7 +165,7 @@ describe('ProjectsView', { timeout: 30_000 }, () => {
     const service = await adminService()
     const client = await service.createClient({ name: 'Construtora Horizonte Azul de Engenharia Ltda.' })
     await service.createProject({ name: 'Sede nova', client_id: client.id, nota_fiscal: '4471', steps: [] })
-    const Host = defineComponent(() => () => [h(ProjectsView), h(Toast), h(ConfirmDialog)])
+    const Host = defineComponent(() => () => [h(ProjectsView), h(ToastArea), h(ConfirmDialog)])
     const w = mountWithToolkit(Host)
     await useAuthStore().bootstrap()
     await useProjectsStore().fetchAll()

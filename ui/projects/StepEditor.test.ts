@@ -47,6 +47,7 @@ describe('StepEditor', { timeout: 30_000 }, () => {
   ])('typing %s sends only a change', async (_, label, typed, emitted) => {
     const { field, sent } = mountEditor()
     await field(label).setValue(typed)
+    await field(label).trigger('blur')
     await settle()
     expect(sent()).toEqual(emitted)
   })

@@ -1,6 +1,6 @@
 import { afterAll, describe, expect, it } from 'vitest'
 import type { StepStatus } from '../../service/types'
-import { DAY_MS, daysBetween, deadlineLevel, formatDayMonth, parseIsoDate, toIsoDate } from './dates'
+import { DAY_MS, calendarDate, daysBetween, deadlineLevel, formatDayMonth, parseIsoDate, toIsoDate } from './dates'
 
 // Sao Paulo had daylight saving until 2019: on 2018-11-04 the day was 23 hours
 // long and on 2018-02-18 it was 25. Running under it shows the day counts stay
@@ -33,7 +33,7 @@ describe('toIsoDate', () => {
   it.each([
     [local(2024, 3, 5, 15, 40), '2024-03-05'],
     [local(2024, 12, 31, 23, 59), '2024-12-31'],
-    [local(987, 1, 2), '987-01-02'],
+    [local(987, 1, 2), '0987-01-02'],
     [null, null],
     [new Date(NaN), null],
   ])('writes %s as %s', (date, text) => expect(toIsoDate(date)).toBe(text))
@@ -110,5 +110,33 @@ describe('deadlineLevel', () => {
 
   it('reads the clock when no instant is given', () => {
     expect(deadlineLevel(step('todo', '2000-01-01', '2000-01-02'))).toBe('red')
+  })
+})
+
+describe('the calendar runs from year 1 to year 9999', () => {
+  it.each([
+    ['0001-01-01', [1, 0, 1]],
+    ['0026-03-05', [26, 2, 5]],
+    ['0099-12-31', [99, 11, 31]],
+    ['9999-12-31', [9999, 11, 31]],
+  ])('reads %s as that year, and writes it back', (text, [y, m, d]) => {
+    const date = parseIsoDate(text)!
+    expect([date.getFullYear(), date.getMonth(), date.getDate(), date.getHours()]).toEqual([y, m, d, 0])
+    expect(toIsoDate(date)).toBe(text)
+  })
+
+  it.each(['10000-01-01', '9999-12-32', '0000-12-31'])('does not read %s', (text) =>
+    expect(parseIsoDate(text)).toBeNull(),
+  )
+
+  it.each([
+    [calendarDate(10000, 0, 1), null],
+    [calendarDate(0, 11, 31), null],
+    [calendarDate(1, 0, 1), '0001-01-01'],
+  ])('writes %s as %s', (date, text) => expect(toIsoDate(date)).toBe(text))
+
+  it('counts days across the first century', () => {
+    expect(daysBetween('0001-01-01', '0101-01-01')).toBe(36_524)
+    expect(formatDayMonth('0004-02-29')).toBe('29/02')
   })
 })

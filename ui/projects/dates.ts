@@ -8,12 +8,37 @@ export const DAY_MS = 86_400_000
 
 export type DeadlineLevel = 'none' | 'green' | 'yellow' | 'red'
 
-/** Local midnight of the text's day, or null when it cannot be read. Out-of-range days and months carry over. */
+/** The calendar the workspace keeps dates in: years 1 to 9999. */
+export const FIRST_YEAR = 1
+export const LAST_YEAR = 9999
+
+/**
+ * Local midnight of a day; `month` counts from 0, and days and months out of
+ * range carry over. Unlike `new Date(y, m, d)` it takes years 0 to 99 as
+ * they are, not as 1900 to 1999.
+ */
+export function calendarDate(year: number, month: number, day: number): Date {
+  const date = new Date(2000, 0, 1)
+  date.setFullYear(year, month, day)
+  return date
+}
+
+/** Whether a date falls between 1 January of year 1 and 31 December 9999. */
+export function inCalendar(date: Date): boolean {
+  const year = date.getFullYear()
+  return year >= FIRST_YEAR && year <= LAST_YEAR
+}
+
+/**
+ * Local midnight of the text's day, or null when it cannot be read or falls
+ * outside years 1 to 9999. Out-of-range days and months carry over.
+ */
 export function parseIsoDate(text: string | null | undefined): Date | null {
   if (!text) return null
   const [year, month, day] = text.split('-').slice(0, 3).map(readNumber)
   if (!year || !month || !day) return null
-  return new Date(year, month - 1, day)
+  const date = calendarDate(year, month - 1, day)
+  return inCalendar(date) ? date : null
 }
 
 function readNumber(part: string | undefined): number {
@@ -23,10 +48,14 @@ function readNumber(part: string | undefined): number {
 
 const two = (n: number) => String(n).padStart(2, '0')
 
-/** The local calendar day of a date as YYYY-MM-DD; the time of day is dropped. */
+/**
+ * The local calendar day of a date as YYYY-MM-DD, the year in four figures so
+ * that texts compare in time order; the time of day is dropped. Null outside
+ * years 1 to 9999: no such date is ever written.
+ */
 export function toIsoDate(date: Date | null | undefined): string | null {
-  if (!date || Number.isNaN(date.getTime())) return null
-  return `${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}`
+  if (!date || Number.isNaN(date.getTime()) || !inCalendar(date)) return null
+  return `${String(date.getFullYear()).padStart(4, '0')}-${two(date.getMonth() + 1)}-${two(date.getDate())}`
 }
 
 /** Whole days from one date text to another (negative when earlier); 0 when either cannot be read. */

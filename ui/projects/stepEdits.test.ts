@@ -6,6 +6,9 @@ import {
   statusPatch,
   titlePatch,
   typedDateProblem,
+  readTypedDate,
+  shownDate,
+  isFarFromToday,
   weightPatch,
 } from './stepEdits'
 
@@ -76,9 +79,44 @@ describe('typedDateProblem', () => {
     ['day zero', '00/05/2027', {}, 'Data inexistente: maio de 2027 tem 31 dias.'],
     ['a thirteenth month', '12/13/2027', {}, 'Data inexistente: não há mês 13.'],
     ['a two-digit year', '05/03/24', {}, 'Data inválida: use dia/mês/ano, como 05/03/2024.'],
+    ['year 0000', '05/03/0000', {}, 'Data inválida: use dia/mês/ano, como 05/03/2024.'],
+    [
+      'an end in year 26, before a start in 2024',
+      '05/03/0026',
+      { min: start },
+      'O fim não pode ser antes do início (10/03/2024).',
+    ],
+    ['a start in year 26, before the end', '05/03/0026', { max: end }, null],
+    [
+      'a start in year 9999, after an end in year 26',
+      '05/03/9999',
+      { max: new Date(2024, 2, 20) },
+      'O início não pode ser depois do fim (20/03/2024).',
+    ],
     ['a start after the end', '21/03/2024', { max: end }, 'O início não pode ser depois do fim (20/03/2024).'],
     ['an end before the start', '09/03/2024', { min: start }, 'O fim não pode ser antes do início (10/03/2024).'],
   ])('%s', (_, text, limits, problem) => {
     expect(typedDateProblem(text, limits)).toBe(problem)
   })
+})
+
+describe('typed years', () => {
+  it.each([
+    ['05/03/0026', [26, 2, 5]],
+    ['29/02/0004', [4, 1, 29]],
+    ['31/12/9999', [9999, 11, 31]],
+  ])('reads %s with the year as typed', (text, ymd) => {
+    const date = readTypedDate(text)!
+    expect([date.getFullYear(), date.getMonth(), date.getDate()]).toEqual(ymd)
+    expect(shownDate(date)).toBe(text)
+  })
+
+  const now = new Date(2026, 4, 10, 15, 0)
+  it.each([
+    [new Date(2076, 4, 10), false],
+    [new Date(2076, 4, 11), true],
+    [new Date(1976, 4, 10), false],
+    [new Date(1976, 4, 9), true],
+    [new Date(3026, 2, 5), true],
+  ])('%s is more than 50 years from 10/05/2026: %s', (date, far) => expect(isFarFromToday(date, now)).toBe(far))
 })

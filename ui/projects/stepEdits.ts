@@ -1,7 +1,7 @@
 // What one edit of a step sends: a patch of exactly one field, or nothing when
 // the edit changes nothing. Shared by the list rows and the step form.
 import type { Step, StepPatch, StepStatus } from '../../service/types'
-import { parseIsoDate, toIsoDate } from './dates'
+import { calendarDate, inCalendar, parseIsoDate, toIsoDate } from './dates'
 
 export const WEIGHTS = [1, 2, 3, 4, 5] as const
 
@@ -44,8 +44,31 @@ export function dateLimits(step: Pick<Step, DateField>): { maxStart: Date | null
 
 const TYPED_DATE = /^\s*(\d{1,2})\/(\d{1,2})\/(\d{4})\s*$/
 
-const shownDate = (d: Date) =>
-  `${String(d.getDate()).padStart(2, '0')}/${String(d.getMonth() + 1).padStart(2, '0')}/${d.getFullYear()}`
+/** A date as the pickers show it: dd/mm/aaaa, the year in four figures. */
+export const shownDate = (d: Date) =>
+  `${String(d.getDate()).padStart(2, '0')}/${String(d.getMonth() + 1).padStart(2, '0')}/${String(d.getFullYear()).padStart(4, '0')}`
+
+/** The day a text typed as dd/mm/aaaa names, or null when it names none. Year 26 is year 26. */
+export function readTypedDate(text: string): Date | null {
+  const parts = TYPED_DATE.exec(text)
+  if (!parts) return null
+  const [day, month, year] = parts.slice(1).map(Number)
+  const date = calendarDate(year, month - 1, day)
+  return date.getDate() === day && date.getMonth() === month - 1 && inCalendar(date) ? date : null
+}
+
+/** How far from today a typed date may be before it is taken for a slip of the keyboard. */
+export const FAR_YEARS = 50
+
+/** Whether a date lies more than FAR_YEARS years before or after today. */
+export function isFarFromToday(date: Date, now: Date = new Date()): boolean {
+  const [y, m, d] = [now.getFullYear(), now.getMonth(), now.getDate()]
+  return date < calendarDate(y - FAR_YEARS, m, d) || date > calendarDate(y + FAR_YEARS, m, d)
+}
+
+/** The question asked before a typed date far from today is stored. */
+export const farDateQuestion = (date: Date) =>
+  `A data ${shownDate(date)} está a mais de ${FAR_YEARS} anos de hoje. Usar esta data mesmo assim?`
 
 const MONTH_NAME = new Intl.DateTimeFormat('pt-BR', { month: 'long' })
 
@@ -60,10 +83,11 @@ export function typedDateProblem(text: string, limits: { min?: Date | null; max?
   if (!parts) return 'Data inválida: use dia/mês/ano, como 05/03/2024.'
   const [day, month, year] = parts.slice(1).map(Number)
   if (month < 1 || month > 12) return `Data inexistente: não há mês ${month}.`
-  const days = new Date(year, month, 0).getDate()
+  const days = calendarDate(year, month, 0).getDate()
   if (day < 1 || day > days)
-    return `Data inexistente: ${MONTH_NAME.format(new Date(year, month - 1, 1))} de ${year} tem ${days} dias.`
-  const date = new Date(year, month - 1, day)
+    return `Data inexistente: ${MONTH_NAME.format(calendarDate(year, month - 1, 1))} de ${year} tem ${days} dias.`
+  const date = readTypedDate(text)
+  if (!date) return 'Data inválida: use dia/mês/ano, como 05/03/2024.'
   if (limits.max && date > limits.max) return `O início não pode ser depois do fim (${shownDate(limits.max)}).`
   if (limits.min && date < limits.min) return `O fim não pode ser antes do início (${shownDate(limits.min)}).`
   return null

@@ -5,6 +5,7 @@
 import type { Step, StepPatch } from '../../../service/types'
 import {
   DAY_MS,
+  calendarDate,
   daysBetween,
   deadlineLevel,
   formatDayMonth,
@@ -36,21 +37,43 @@ export interface GanttBar {
 
 export type DragMode = 'move' | 'start' | 'end'
 
-/** The date text `days` calendar days after (or before) the given one. */
+/** The first and last days a date may be: nothing is ever moved past them. */
+export const FIRST_DAY = '0001-01-01'
+export const LAST_DAY = '9999-12-31'
+
+/**
+ * The date text `days` calendar days after (or before) the given one, held
+ * at the first or last day of the calendar; an unreadable text stays as it is.
+ */
 export function addDays(iso: string, days: number): string {
   const date = parseIsoDate(iso)
   if (!date) return iso
-  return toIsoDate(new Date(date.getFullYear(), date.getMonth(), date.getDate() + days)) ?? iso
+  const moved = calendarDate(date.getFullYear(), date.getMonth(), date.getDate() + days)
+  return toIsoDate(moved) ?? (days < 0 ? FIRST_DAY : LAST_DAY)
 }
 
-const hasDates = (step: Step) => Boolean(step.start_date && step.end_date)
+/** A date text as the chart reads it, YYYY-MM-DD, or null when it cannot read it. */
+const chartDay = (text: string | null) => toIsoDate(parseIsoDate(text))
 
-/** Steps with both dates, by start date (equal starts keep their order). */
+/** The day a bar ends on: its end, or its start when the end comes before it. */
+const lastDayOf = (step: Step) => {
+  const start = chartDay(step.start_date)!
+  const end = chartDay(step.end_date)!
+  return end < start ? start : end
+}
+
+const hasDates = (step: Step) => chartDay(step.start_date) !== null && chartDay(step.end_date) !== null
+
+/** Steps with both dates readable, by start date (equal starts keep their order). */
 export function datedSteps(steps: readonly Step[]): Step[] {
-  return steps.filter(hasDates).sort((a, b) => compareText(a.start_date!, b.start_date!))
+  return steps
+    .filter(hasDates)
+    .map((step) => ({ step, key: chartDay(step.start_date)! }))
+    .sort((a, b) => compareText(a.key, b.key))
+    .map(({ step }) => step)
 }
 
-/** Steps lacking either date, by position. */
+/** Steps lacking either date, or with one the chart cannot read, by position. */
 export function undatedSteps(steps: readonly Step[]): Step[] {
   return steps.filter((step) => !hasDates(step)).sort((a, b) => a.position - b.position)
 }
@@ -62,11 +85,13 @@ function compareText(a: string, b: string): number {
 /** The day range of the dated steps' stored dates, one margin day each side; null without dated steps. */
 export function ganttRange(dated: readonly Step[]): GanttRange | null {
   if (dated.length === 0) return null
-  let first = dated[0].start_date!
-  let last = dated[0].end_date!
+  let first = chartDay(dated[0].start_date)!
+  let last = lastDayOf(dated[0])
   for (const step of dated) {
-    if (step.start_date! < first) first = step.start_date!
-    if (step.end_date! > last) last = step.end_date!
+    const start = chartDay(step.start_date)!
+    const end = lastDayOf(step)
+    if (start < first) first = start
+    if (end > last) last = end
   }
   const startIso = addDays(first, -1)
   const endIso = addDays(last, 1)
@@ -135,8 +160,9 @@ export function dragDays(deltaPx: number, dayWidth: number): number {
 }
 
 /**
- * The dates a drag has reached: the whole bar moves without limit; a handle
- * moves one end, never past the other, so a step keeps at least one day.
+ * The dates a drag has reached: the whole bar moves as far as the calendar
+ * goes, keeping its length; a handle moves one end, never past the other, so
+ * a step keeps at least one day.
  */
 export function dragDates(
   mode: DragMode,
@@ -145,15 +171,19 @@ export function dragDates(
   days: number,
 ): { startIso: string; endIso: string } {
   switch (mode) {
-    case 'move':
-      return { startIso: addDays(origStartIso, days), endIso: addDays(origEndIso, days) }
+    case 'move': {
+      const earliest = daysBetween(origStartIso, origEndIso) < 0 ? origEndIso : origStartIso
+      const latest = earliest === origStartIso ? origEndIso : origStartIso
+      const shift = Math.min(daysBetween(latest, LAST_DAY), Math.max(daysBetween(earliest, FIRST_DAY), days))
+      return { startIso: addDays(origStartIso, shift), endIso: addDays(origEndIso, shift) }
+    }
     case 'start': {
       const start = addDays(origStartIso, days)
-      return { startIso: start > origEndIso ? origEndIso : start, endIso: origEndIso }
+      return { startIso: daysBetween(origEndIso, start) > 0 ? origEndIso : start, endIso: origEndIso }
     }
     case 'end': {
       const end = addDays(origEndIso, days)
-      return { startIso: origStartIso, endIso: end < origStartIso ? origStartIso : end }
+      return { startIso: origStartIso, endIso: daysBetween(origStartIso, end) < 0 ? origStartIso : end }
     }
   }
 }

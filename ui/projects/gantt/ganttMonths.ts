@@ -15,6 +15,8 @@ const PADDING_PX = 2 * 0.25 * 14
 
 /** The forms of a month's name, longest first; `month` counts from 0. */
 export function monthForms(span: Pick<MonthSpan, 'label' | 'year' | 'month'>): string[] {
+  // A span of years is named by its first year alone.
+  if (span.month === undefined) return [span.label]
   const short = SHORT[span.month]
   return [span.label, `${short} ${span.year}`, short]
 }

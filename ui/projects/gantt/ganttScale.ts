@@ -6,7 +6,7 @@
 // the month and year of every month the range touches. Positions stay
 // percentages of the track, so bars and today's line are placed alike at
 // every scale.
-import { daysBetween, formatDayMonth, parseIsoDate, toIsoDate } from '../dates'
+import { DAY_MS, calendarDate, formatDayMonth, parseIsoDate } from '../dates'
 import { addDays, ganttTicks, type GanttRange, type GanttTick } from './gantt'
 
 export type GanttScale = 'day' | 'week' | 'month' | 'fit'
@@ -71,56 +71,78 @@ const tickAt = (range: GanttRange, offset: number): GanttTick => ({
   label: formatDayMonth(addDays(range.startIso, offset)),
 })
 
+/** Day offsets `from` (inclusive) to `to` (exclusive) of a range: the part of the timeline drawn. */
+export interface DayWindow {
+  from: number
+  to: number
+}
+
+const wholeRange = (range: GanttRange): DayWindow => ({ from: 0, to: range.totalDays })
+
 /**
  * The ticks of a scale: at "Projeto inteiro" those of the timeline; at "Dias"
  * one a day, labelled with the day of the month (the band above names the
  * month); otherwise one at the range's first day and one at the first day of
- * each later week or month.
+ * each later week or month. Only those within `shown` (the whole range by
+ * default), so a long range costs no more than what is in view.
  */
-export function scaleTicks(range: GanttRange, scale: GanttScale): GanttTick[] {
+export function scaleTicks(range: GanttRange, scale: GanttScale, shown = wholeRange(range)): GanttTick[] {
   if (scale === 'fit') return ganttTicks(range)
   const start = parseIsoDate(range.startIso)
   if (!start) return []
+  const to = Math.min(range.totalDays, shown.to)
   if (scale === 'day') {
-    return Array.from({ length: range.totalDays }, (_, offset) => ({
-      leftPct: (offset / range.totalDays) * 100,
-      label: String(new Date(start.getFullYear(), start.getMonth(), start.getDate() + offset).getDate()),
-    }))
+    const days: GanttTick[] = []
+    for (let offset = Math.max(0, shown.from); offset < to; offset++)
+      days.push({
+        leftPct: (offset / range.totalDays) * 100,
+        label: String(calendarDate(start.getFullYear(), start.getMonth(), start.getDate() + offset).getDate()),
+      })
+    return days
   }
-  const ticks = [tickAt(range, 0)]
+  const ticks = shown.from <= 0 ? [tickAt(range, 0)] : []
   if (scale === 'week') {
     const first = (WEEK_START - start.getDay() + 7) % 7 || 7
-    for (let offset = first; offset < range.totalDays; offset += 7) ticks.push(tickAt(range, offset))
+    const skipped = Math.max(0, Math.ceil((shown.from - first) / 7))
+    for (let offset = first + skipped * 7; offset < to; offset += 7) ticks.push(tickAt(range, offset))
   } else {
-    for (let m = 1; ; m++) {
-      const offset = dayOffset(range.startIso, new Date(start.getFullYear(), start.getMonth() + m, 1))
-      if (offset >= range.totalDays) break
-      ticks.push(tickAt(range, offset))
+    for (let m = Math.max(1, monthsTo(start, shown.from)); ; m++) {
+      const offset = dayOffset(start, calendarDate(start.getFullYear(), start.getMonth() + m, 1))
+      if (offset >= to) break
+      if (offset >= shown.from) ticks.push(tickAt(range, offset))
     }
   }
   return ticks
 }
 
+/** Whole months from the month of `start` to the month holding the day `offset` days later. */
+function monthsTo(start: Date, offset: number): number {
+  if (offset <= 0) return 0
+  const day = calendarDate(start.getFullYear(), start.getMonth(), start.getDate() + offset)
+  return (day.getFullYear() - start.getFullYear()) * 12 + day.getMonth() - start.getMonth()
+}
+
 export interface MonthSpan {
   label: string
   year: number
-  /** From 0 (January). */
-  month: number
+  /** From 0 (January); absent for a span of one or more whole years. */
+  month?: number
   leftPct: number
   widthPct: number
 }
 
-/** One span for every month the range touches, cut to the range. */
-export function monthBand(range: GanttRange): MonthSpan[] {
+/** One span for every month the range touches (within `shown`, the whole range by default), cut to the range. */
+export function monthBand(range: GanttRange, shown = wholeRange(range)): MonthSpan[] {
   const start = parseIsoDate(range.startIso)
   if (!start) return []
   const spans: MonthSpan[] = []
-  for (let m = 0; ; m++) {
-    const first = new Date(start.getFullYear(), start.getMonth() + m, 1)
-    const from = Math.max(0, dayOffset(range.startIso, first))
-    if (from >= range.totalDays) break
-    const next = new Date(first.getFullYear(), first.getMonth() + 1, 1)
-    const to = Math.min(range.totalDays, dayOffset(range.startIso, next))
+  const end = Math.min(range.totalDays, shown.to)
+  for (let m = monthsTo(start, shown.from); ; m++) {
+    const first = calendarDate(start.getFullYear(), start.getMonth() + m, 1)
+    const from = Math.max(0, dayOffset(start, first))
+    if (from >= end) break
+    const next = calendarDate(first.getFullYear(), first.getMonth() + 1, 1)
+    const to = Math.min(range.totalDays, dayOffset(start, next))
     spans.push({
       label: monthLabel(first.getFullYear(), first.getMonth()),
       year: first.getFullYear(),
@@ -132,7 +154,8 @@ export function monthBand(range: GanttRange): MonthSpan[] {
   return spans
 }
 
-const dayOffset = (startIso: string, date: Date) => daysBetween(startIso, toIsoDate(date)!)
+// Rounding absorbs the 23- and 25-hour days of daylight-saving changes.
+const dayOffset = (start: Date, date: Date) => Math.round((date.getTime() - start.getTime()) / DAY_MS)
 
 // A bar's text is .7rem (9.8 px at the page's 14 px) in figures of one
 // width; the widest such figure or sign is under 0.62 em. The bar keeps

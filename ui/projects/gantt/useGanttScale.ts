@@ -13,8 +13,10 @@ import {
   scaleTicks,
   trackWidthPx,
   zoomed,
+  type DayWindow,
   type GanttScale,
 } from './ganttScale'
+import { cappedTrack } from './ganttView'
 
 export interface GanttScaleOptions {
   projectId: () => string
@@ -23,6 +25,8 @@ export interface GanttScaleOptions {
   today: () => number | null
   /** The chart's scrolling element. */
   scroller: () => HTMLElement | null
+  /** The days drawn; all of them when not given. */
+  shownDays?: () => DayWindow
 }
 
 export function useGanttScale(options: GanttScaleOptions) {
@@ -30,11 +34,11 @@ export function useGanttScale(options: GanttScaleOptions) {
   const nameWidth = ref(NAME_WIDTH.initial)
   const ticks = computed(() => {
     const range = options.range()
-    return range ? scaleTicks(range, scale.value) : []
+    return range ? scaleTicks(range, scale.value, options.shownDays?.()) : []
   })
   const fixedTrack = computed(() => {
     const range = options.range()
-    return range ? trackWidthPx(range, scale.value) : null
+    return range ? cappedTrack(trackWidthPx(range, scale.value)) : null
   })
   const chartStyle = computed(() => {
     const px = fixedTrack.value
