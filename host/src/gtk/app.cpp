@@ -68,7 +68,7 @@ constexpr int kHeldFolderPollMs = 50;
 // show its window instead. A copy that is closing has left the bus, so a start
 // meanwhile waits for the folder and opens a window of its own with all the
 // closing copy stored; the user is never left without a window.
-std::optional<InstanceLock> lock_data_folder(const std::filesystem::path& folder, bool automation, int& status) {
+std::optional<InstanceLock> lock_data_folder(const std::filesystem::path& folder, bool automation, ExitCode& status) {
   Result<InstanceLock> first = InstanceLock::acquire(folder);
   if (first) {
     clear_closing_mark(folder);
@@ -80,7 +80,7 @@ std::optional<InstanceLock> lock_data_folder(const std::filesystem::path& folder
   for (int waited = 0; waited < (closing_marked(folder) ? kClosingCopyWaitMs : kHeldFolderWaitMs);
        waited += kHeldFolderPollMs) {
     if (bus && running_copy_on_bus(bus) && hand_over_to_running_copy(bus)) {
-      status = 0;
+      status = ExitCode::Ok;
       return std::nullopt;
     }
     g_usleep(static_cast<gulong>(kHeldFolderPollMs) * 1000);
@@ -93,13 +93,13 @@ std::optional<InstanceLock> lock_data_folder(const std::filesystem::path& folder
     refusal = lock.error();
   }
   std::fprintf(stderr, "obrivo: %s\n", refusal.c_str());
-  status = 1;
+  status = ExitCode::AlreadyRunning;
   return std::nullopt;
 }
 
 }  // namespace
 
-int run_application(const AppBuilder& builder, const AppContext& ctx, const RunOptions& options) {
+ExitCode run(const AppBuilder& builder, const AppContext& ctx, const RunOptions& options) {
   // Both parts of the window's class name the application, as its desktop entry does.
   g_set_prgname(std::string(kAppId).c_str());
   if (!gtk_init_check(nullptr, nullptr)) throw RunError("cannot open the display (is DISPLAY or WAYLAND_DISPLAY set?)");
@@ -110,7 +110,7 @@ int run_application(const AppBuilder& builder, const AppContext& ctx, const RunO
   // One copy per data folder, whatever the session: a second copy on the same
   // data would overwrite the first one's changes.
   const std::filesystem::path folder = data_folder();
-  int status = 0;
+  ExitCode status = ExitCode::Ok;
   std::optional<InstanceLock> lock = lock_data_folder(folder, options.automation, status);
   if (!lock) return status;
   timeline("data folder locked");
@@ -132,7 +132,17 @@ int run_application(const AppBuilder& builder, const AppContext& ctx, const RunO
   g_source_remove(sigterm);
   g_source_remove(sigint);
   shut_down(std::move(window), folder);
-  return 0;
+  return ExitCode::Ok;
 }
 
 }  // namespace obrivo::gtk
+
+namespace obrivo {
+
+void prepare_console() {}
+
+ExitCode run_application(const AppBuilder& builder, const AppContext& ctx, const RunOptions& options) {
+  return gtk::run(builder, ctx, options);
+}
+
+}  // namespace obrivo

@@ -56,7 +56,7 @@ void attach_parent_console() {
   (void)ignored;
 }
 
-int run_application(const AppBuilder& builder, const AppContext& ctx, const RunOptions&) {
+ExitCode run(const AppBuilder& builder, const AppContext& ctx) {
   // The web view's callbacks arrive on this thread, a single-threaded apartment.
   if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) throw RunError("cannot initialise COM");
 
@@ -65,9 +65,9 @@ int run_application(const AppBuilder& builder, const AppContext& ctx, const RunO
   const std::filesystem::path folder = data_folder();
   Result<InstanceLock> lock = InstanceLock::acquire(folder);
   if (!lock) {
-    if (hand_over_to_running_copy()) return 0;
+    if (hand_over_to_running_copy()) return ExitCode::Ok;
     std::fprintf(stderr, "obrivo: %s\n", lock.error().c_str());
-    return 1;
+    return ExitCode::AlreadyRunning;
   }
 
   std::optional<WebViewLoader> loader;
@@ -75,7 +75,7 @@ int run_application(const AppBuilder& builder, const AppContext& ctx, const RunO
     Result<WebViewLoader> loaded = WebViewLoader::load();
     if (!loaded) {
       report_missing_web_view(nullptr, loaded.error());
-      return kExitNoWebView;
+      return ExitCode::NoWebView;
     }
     loader = *loaded;
   }
@@ -92,3 +92,13 @@ int run_application(const AppBuilder& builder, const AppContext& ctx, const RunO
 }
 
 }  // namespace obrivo::win
+
+namespace obrivo {
+
+void prepare_console() { win::attach_parent_console(); }
+
+ExitCode run_application(const AppBuilder& builder, const AppContext& ctx, const RunOptions&) {
+  return win::run(builder, ctx);
+}
+
+}  // namespace obrivo

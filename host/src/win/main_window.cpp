@@ -113,8 +113,8 @@ void MainWindow::start_web_view(const WebViewLoader& loader) {
 void MainWindow::on_environment(HRESULT result, ICoreWebView2Environment* environment) {
   if (FAILED(result) || !environment) {
     report_missing_web_view(window_, "the environment was not created (" + std::to_string(result) + ")");
-    exit_status_ = kExitNoWebView;
-    PostQuitMessage(kExitNoWebView);
+    exit_status_ = ExitCode::NoWebView;
+    PostQuitMessage(obrivo::exit_status(ExitCode::NoWebView));
     return;
   }
   environment_ = environment;
@@ -131,8 +131,8 @@ void MainWindow::on_environment(HRESULT result, ICoreWebView2Environment* enviro
 void MainWindow::on_controller(HRESULT result, ICoreWebView2Controller* controller) {
   if (FAILED(result) || !controller) {
     report_missing_web_view(window_, "the web view was not created (" + std::to_string(result) + ")");
-    exit_status_ = kExitNoWebView;
-    PostQuitMessage(kExitNoWebView);
+    exit_status_ = ExitCode::NoWebView;
+    PostQuitMessage(obrivo::exit_status(ExitCode::NoWebView));
     return;
   }
   controller_ = controller;
