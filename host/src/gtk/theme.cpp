@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "../page_scripts.hpp"
-#include "bridge.hpp"
 
 namespace obrivo::gtk {
 
@@ -28,7 +27,7 @@ Theme expected_theme(std::optional<Theme> stored) {
 }  // namespace
 
 ThemeWatch::ThemeWatch(WebKitUserContentManager* manager, GtkWidget* window, WebKitWebView* view,
-                       std::filesystem::path data_folder, const std::string& origin, SignalHandlers& handlers)
+                       std::filesystem::path data_folder, SignalHandlers& handlers)
     : window_(window), view_(view), data_folder_(std::move(data_folder)), hint_(read_theme_hint(data_folder_)) {
   painted_ = expected_theme(hint_);
   gtk_style_context_add_provider(gtk_widget_get_style_context(window_), GTK_STYLE_PROVIDER(css_.get()),
@@ -38,7 +37,6 @@ ThemeWatch::ThemeWatch(WebKitUserContentManager* manager, GtkWidget* window, Web
   const std::string world(kThemeWorld);
   handlers.connect(manager, ("script-message-received::" + handler).c_str(), G_CALLBACK(on_report), this);
   webkit_user_content_manager_register_script_message_handler_in_world(manager, handler.c_str(), world.c_str());
-  add_page_script(manager, theme_watch_script(origin, kThemeKey), origin, world.c_str());
 }
 
 void ThemeWatch::paint(Theme theme) {

@@ -23,7 +23,7 @@ namespace obrivo::gtk {
 class ThemeWatch {
  public:
   ThemeWatch(WebKitUserContentManager* manager, GtkWidget* window, WebKitWebView* view,
-             std::filesystem::path data_folder, const std::string& origin, SignalHandlers& handlers);
+             std::filesystem::path data_folder, SignalHandlers& handlers);
   ThemeWatch(const ThemeWatch&) = delete;
   ThemeWatch& operator=(const ThemeWatch&) = delete;
 

@@ -7,6 +7,7 @@
 
 #include "../close_wait.hpp"
 #include "../page_origin.hpp"
+#include "../page_scripts.hpp"
 #include "app.hpp"
 #include "hand_over.hpp"
 #include "opener.hpp"
@@ -17,12 +18,6 @@
 namespace obrivo::win {
 
 namespace {
-
-std::optional<std::string> admin_password_setting() {
-  const char* value = std::getenv("OBRIVO_ADMIN_PASSWORD");
-  if (!value || !*value) return std::nullopt;
-  return std::string(value);
-}
 
 COREWEBVIEW2_COLOR view_colour(COLORREF colour) {
   return {255, GetRValue(colour), GetGValue(colour), GetBValue(colour)};
@@ -148,7 +143,8 @@ void MainWindow::on_controller(HRESULT result, ICoreWebView2Controller* controll
 #endif
   }
   serve_resources(view_.Get(), environment_.Get(), ctx_.resources, tokens_);
-  install_bridge(view_.Get(), &bridge_, admin_password_setting(), last_close_unconfirmed_, tokens_);
+  install_bridge(view_.Get(), &bridge_, PageSettings{bridge_.origin, admin_password_setting(), last_close_unconfirmed_},
+                 tokens_);
 
   ComPtr<ICoreWebView2> view = view_;
   auto navigating =
