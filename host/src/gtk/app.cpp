@@ -53,47 +53,33 @@ void shut_down(std::unique_ptr<MainWindow> window, const std::filesystem::path& 
   g_debug("shutdown: %zu engine process(es) ended in %.3f s", helpers.size() - left, seconds_since(start));
 }
 
-// A start that finds the data folder held waits this long for the copy holding
-// it: one still starting appears on the session bus within a few seconds.
-constexpr int kHeldFolderWaitMs = 10000;
-// One that is closing (it marks the folder so) lets it go once the page and
-// the engine have stored its writes: at most the close's wait for the page and
-// its two waits for a busy engine.
-constexpr int kClosingCopyWaitMs =
-    static_cast<int>(kPageSettleLimit.count()) +
-    2 * static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(kEngineBusyLimit).count()) + 10000;
-constexpr int kHeldFolderPollMs = 50;
+// A copy that is closing lets the data folder go once the page and the engine
+// have stored its writes: at most the close's wait for the page and its two
+// waits for a busy engine.
+constexpr LockWaits kDataFolderWaits{.closing = kPageSettleLimit + 2 * kEngineBusyLimit + std::chrono::seconds(10)};
 
 // The data folder's lock, or nothing when the copy that holds it was asked to
-// show its window instead. A copy that is closing has left the bus, so a start
-// meanwhile waits for the folder and opens a window of its own with all the
-// closing copy stored; the user is never left without a window.
+// show its window instead (status Ok) or could not be (AlreadyRunning). A copy
+// that is closing has left the bus and is waited for.
 std::optional<InstanceLock> lock_data_folder(const std::filesystem::path& folder, bool automation, ExitCode& status) {
-  Result<InstanceLock> first = InstanceLock::acquire(folder);
-  if (first) {
-    clear_closing_mark(folder);
-    return std::move(*first);
-  }
-  std::string refusal = first.error();
   // A session driven by WebDriver is its own instance and hands over nothing.
-  g_autoptr(GDBusConnection) bus = automation ? nullptr : session_bus();
-  for (int waited = 0; waited < (closing_marked(folder) ? kClosingCopyWaitMs : kHeldFolderWaitMs);
-       waited += kHeldFolderPollMs) {
-    if (bus && running_copy_on_bus(bus) && hand_over_to_running_copy(bus)) {
-      status = ExitCode::Ok;
-      return std::nullopt;
+  g_autoptr(GDBusConnection) bus = nullptr;
+  bool connected = false;
+  FolderLock got = wait_for_data_folder(folder, kDataFolderWaits, [&] {
+    if (automation) return false;
+    if (!connected) {
+      bus = session_bus();
+      connected = true;
     }
-    g_usleep(static_cast<gulong>(kHeldFolderPollMs) * 1000);
-    Result<InstanceLock> lock = InstanceLock::acquire(folder);
-    if (lock) {
-      g_debug("the data folder was let go after %.2f s: opening a window", (waited + kHeldFolderPollMs) / 1000.0);
-      clear_closing_mark(folder);
-      return std::move(*lock);
-    }
-    refusal = lock.error();
+    return bus && running_copy_on_bus(bus) && hand_over_to_running_copy(bus);
+  });
+  if (got.lock) return std::move(got.lock);
+  if (got.handed_over) {
+    status = ExitCode::Ok;
+  } else {
+    std::fprintf(stderr, "obrivo: %s\n", got.refusal.c_str());
+    status = ExitCode::AlreadyRunning;
   }
-  std::fprintf(stderr, "obrivo: %s\n", refusal.c_str());
-  status = ExitCode::AlreadyRunning;
   return std::nullopt;
 }
 
