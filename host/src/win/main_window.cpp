@@ -52,8 +52,7 @@ HRESULT on_navigation_starting(const std::string& origin, ICoreWebView2Navigatio
 }  // namespace
 
 MainWindow::MainWindow(const AppBuilder& builder, const AppContext& ctx, std::filesystem::path data_folder)
-    : builder_(builder),
-      ctx_(ctx),
+    : ctx_(ctx),
       data_folder_(std::move(data_folder)),
       last_close_unconfirmed_(take_unconfirmed_close_mark(data_folder_)),
       present_message_(RegisterWindowMessageW(kPresentMessage)) {

@@ -45,7 +45,6 @@ class MainWindow {
   void fit_view();
   void present();
 
-  const AppBuilder& builder_;
   const AppContext& ctx_;
   std::filesystem::path data_folder_;
   bool last_close_unconfirmed_;
