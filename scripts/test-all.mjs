@@ -65,6 +65,20 @@ function vitestLayer(name, config) {
   }
 }
 
+// clang-tidy reads the Windows build's compile commands as the MinGW-w64
+// target, but its driver does not find the C++ library of the cross compiler
+// (GCC's version folder is "12-posix"): the compiler names its own folders.
+function mingwTidyArgs() {
+  const commands = JSON.parse(readFileSync('build-windows/compile_commands.json', 'utf8'))
+  const compiler = (commands[0].command ?? commands[0].arguments.join(' ')).split(' ')[0]
+  const probe = spawnSync(compiler, ['-E', '-x', 'c++', '-', '-v'], { input: '', encoding: 'utf8' })
+  const cxx = probe.stderr
+    .split('\n')
+    .map((line) => line.trim())
+    .filter((line) => line.includes('/include/c++'))
+  return ['-extra-arg=--target=x86_64-w64-mingw32', ...cxx.map((dir) => `-extra-arg=-isystem${dir}`)]
+}
+
 const layers = [
   {
     name: 'typecheck',
@@ -80,10 +94,16 @@ const layers = [
   },
   {
     name: 'lint',
-    needs: () => ['eslint.config.js', '.clang-format', '.clang-tidy', 'build/compile_commands.json'],
+    needs: () => [
+      'eslint.config.js',
+      '.clang-format',
+      '.clang-tidy',
+      'build/compile_commands.json',
+      'build-windows/compile_commands.json',
+    ],
     // ESLint and Prettier over the page, its tests and tools; clang-format and
     // clang-tidy (.clang-tidy) over the host, the latter over the files the
-    // host build compiles.
+    // Linux build compiles and those the Windows build compiles.
     run() {
       const host = readdirSync('host', { recursive: true })
         .filter((f) => /\.(cpp|hpp)$/.test(f))
@@ -99,6 +119,15 @@ const layers = [
           // The build's GCC-only warning options.
           '-extra-arg=-Wno-unknown-warning-option',
           `^${process.cwd()}/host/`,
+        ]),
+        run('run-clang-tidy', [
+          '-p',
+          'build-windows',
+          '-quiet',
+          '-extra-arg=-Wno-unknown-warning-option',
+          ...mingwTidyArgs(),
+          // The core is linted above; here what only Windows compiles.
+          `^${process.cwd()}/host/src/(win/|instance_lock_windows|main)`,
         ]),
       ]
       const passed = results.filter(Boolean).length

@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include "paths.hpp"
 
@@ -22,6 +24,29 @@ bool closing_marked(const std::filesystem::path& folder) {
 void clear_closing_mark(const std::filesystem::path& folder) {
   std::error_code ec;
   std::filesystem::remove(folder / kClosingMarkName, ec);
+}
+
+FolderLock wait_for_data_folder(const std::filesystem::path& folder, const LockWaits& waits,
+                                const std::function<bool()>& hand_over) {
+  FolderLock result;
+  for (std::chrono::milliseconds waited{0};; waited += waits.poll) {
+    Result<InstanceLock> lock = InstanceLock::acquire(folder);
+    if (lock) {
+      clear_closing_mark(folder);
+      result.lock.emplace(std::move(*lock));
+      return result;
+    }
+    const bool closing = closing_marked(folder);
+    if (waited >= (closing ? waits.closing : waits.held)) {
+      result.refusal = lock.error();
+      return result;
+    }
+    if (!closing && hand_over && hand_over()) {
+      result.handed_over = true;
+      return result;
+    }
+    std::this_thread::sleep_for(waits.poll);
+  }
 }
 
 }  // namespace obrivo

@@ -4,7 +4,11 @@
 // process ends, however it ends.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "result.hpp"
 
@@ -49,5 +53,31 @@ inline constexpr const char* kClosingMarkName = "instance.closing";
 void mark_closing(const std::filesystem::path& folder);
 bool closing_marked(const std::filesystem::path& folder);
 void clear_closing_mark(const std::filesystem::path& folder);
+
+// How long a start waits when another copy holds the data folder. One still
+// starting may yet be handed over to (its window appears within a few
+// seconds); one that is closing (it marked the folder so) lets the folder go
+// once its writes are stored, at most its backend's bound on a close.
+struct LockWaits {
+  std::chrono::milliseconds held{10000};
+  std::chrono::milliseconds closing;
+  std::chrono::milliseconds poll{50};
+};
+
+// What came of a start's wait for the data folder.
+struct FolderLock {
+  std::optional<InstanceLock> lock;  // taken: this copy opens its window
+  bool handed_over = false;          // the running copy shows its window instead
+  std::string refusal;               // neither: why this copy does not start
+};
+
+// Takes the data folder's lock, clearing a closing mark left behind. While
+// another copy holds it, tries the lock again every poll, and hand_over
+// (true: the running copy took over) while that copy is not closing: a
+// closing copy is waited for, so the user is never left without a window and
+// the new one opens with all the closing copy stored. Gives up after
+// waits.closing while the folder is marked closing, else after waits.held.
+FolderLock wait_for_data_folder(const std::filesystem::path& folder, const LockWaits& waits,
+                                const std::function<bool()>& hand_over);
 
 }  // namespace obrivo

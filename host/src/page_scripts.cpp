@@ -1,6 +1,9 @@
 #include "page_scripts.hpp"
 
+#include <cstdlib>
+
 #include "json.hpp"
+#include "window_theme.hpp"
 
 namespace obrivo {
 
@@ -24,6 +27,19 @@ std::optional<PostedMessage> parse_posted_message(std::string_view message) {
   const std::size_t cut = message.find('\n');
   if (cut == std::string_view::npos || cut == 0) return std::nullopt;
   return PostedMessage{message.substr(0, cut), message.substr(cut + 1)};
+}
+
+std::optional<FramedRequest> parse_framed_request(std::string_view text) {
+  const std::size_t cut = text.find('\n');
+  if (cut == std::string_view::npos || cut == 0) return std::nullopt;
+  return FramedRequest{text.substr(0, cut), text.substr(cut + 1)};
+}
+
+std::string framed_reply(std::string_view id, std::string_view reply) {
+  std::string framed;
+  framed.reserve(id.size() + 1 + reply.size());
+  framed.append(id).append("\n").append(reply);
+  return framed;
 }
 
 std::string bridge_script(const std::optional<std::string>& admin_password, std::string_view origin,
@@ -224,6 +240,26 @@ std::string link_click_script() {
   }, true);
 })();
 )JS";
+}
+
+std::optional<std::string> admin_password_from(const char* value) {
+  if (!value || !*value) return std::nullopt;
+  return std::string(value);
+}
+
+std::optional<std::string> admin_password_setting() { return admin_password_from(std::getenv(kAdminPasswordVariable)); }
+
+std::vector<PageScript> document_start_scripts(const PageSettings& settings, WebEngine engine) {
+  const bool worlds = engine == WebEngine::WebKit;
+  std::vector<PageScript> scripts;
+  scripts.push_back({relay_script(settings.origin, engine), worlds ? kBridgeWorld : std::string_view()});
+  scripts.push_back({bridge_script(settings.admin_password, settings.origin, settings.last_close_unconfirmed), {}});
+  scripts.push_back(
+      {theme_watch_script(settings.origin, kThemeKey, engine), worlds ? kThemeWorld : std::string_view()});
+  scripts.push_back({link_click_script(), {}});
+  // Once the window closes, the page's storage takes no more changes.
+  scripts.push_back({storage_guard_script(settings.origin), {}});
+  return scripts;
 }
 
 }  // namespace obrivo

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace obrivo {
 
@@ -60,6 +61,16 @@ struct PostedMessage {
 };
 std::optional<PostedMessage> parse_posted_message(std::string_view message);
 
+// The bridge's text over WebView2 (the bridge handler's PostedMessage text):
+// "<id>\n<message>", answered by framed_reply "<id>\n<reply>". The id is the
+// relay's own and never empty; the message may hold line breaks.
+struct FramedRequest {
+  std::string_view id;
+  std::string_view message;
+};
+std::optional<FramedRequest> parse_framed_request(std::string_view text);
+std::string framed_reply(std::string_view id, std::string_view reply);
+
 // For the theme watch's world: reports the page's stored theme choice (under
 // key in local storage; "-" when none) and the theme shown (the class "dark"
 // on the root element) to the theme handler as "<stored> <shown>", once the
@@ -84,5 +95,33 @@ std::string page_settle_script(WebEngine engine);
 // Hands clicks on links meant for a new window (target "_blank", or Ctrl or
 // Shift held) with a web, mail or telephone address to the opener.
 std::string link_click_script();
+
+// The environment variable whose value is handed to the page as the initial
+// administrator password, and its reading: unset or empty is none.
+inline constexpr const char* kAdminPasswordVariable = "OBRIVO_ADMIN_PASSWORD";
+std::optional<std::string> admin_password_from(const char* value);
+// The reading of this process's environment.
+std::optional<std::string> admin_password_setting();
+
+// What the page's scripts are made from.
+struct PageSettings {
+  std::string origin;                         // the only origin the scripts act on
+  std::optional<std::string> admin_password;  // see bridge_script
+  bool last_close_unconfirmed = false;        // see bridge_script
+};
+
+// One script added to every document of the window at its start, in the
+// script world named (empty: the page's own world). WebView2 has no worlds:
+// every world is empty there.
+struct PageScript {
+  std::string source;
+  std::string_view world;
+};
+
+// Every script the host adds at document start, in the order they are added:
+// the relay, the bridge, the theme watch, the link handler and the storage
+// guard. A backend adds each as it is and registers the handlers the scripts
+// post to (kBridgeHandler in kBridgeWorld, kThemeHandler in kThemeWorld).
+std::vector<PageScript> document_start_scripts(const PageSettings& settings, WebEngine engine);
 
 }  // namespace obrivo

@@ -34,6 +34,26 @@ std::string percent_decode(std::string_view path) {
   return out;
 }
 
+std::string request_path_of(std::string_view uri) {
+  std::size_t start = 0;
+  if (const std::size_t scheme = uri.find("://"); scheme != std::string_view::npos) {
+    // The authority ends at the path, the query or the fragment.
+    start = uri.find_first_of("/?#", scheme + 3);
+    if (start == std::string_view::npos || uri[start] != '/') return "/";
+  }
+  const std::string_view path = uri.substr(start, uri.find_first_of("?#", start) - start);
+  if (path.empty()) return "/";
+  return percent_decode(path);
+}
+
+std::string_view reason_phrase(int status) {
+  switch (status) {
+    case 200: return "OK";
+    case 404: return "Not Found";
+    default: return "Internal Server Error";
+  }
+}
+
 const ResourceEntry* resolve_request(const ResourceTable& table, std::string_view request_path,
                                      const MissLog& on_miss) {
   std::string path(request_path.size() > kMaxPath ? std::string_view() : request_path);

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "paths.hpp"
 
@@ -84,6 +85,26 @@ Result<> write_theme_hint(const std::filesystem::path& folder, std::optional<The
   std::filesystem::rename(partial, path, ec);
   if (ec) return fail("cannot replace " + utf8_of(path) + ": " + ec.message());
   return {};
+}
+
+WindowTheme::WindowTheme(std::filesystem::path data_folder, bool system_dark)
+    : folder_(std::move(data_folder)),
+      stored_(read_theme_hint(folder_)),
+      painted_(starting_theme(stored_, system_dark)) {}
+
+WindowTheme::Change WindowTheme::on_report(std::string_view text) {
+  Change change;
+  const std::optional<ThemeReport> report = parse_theme_report(text);
+  if (!report) return change;
+  if (report->stored != stored_) {
+    if (Result<> written = write_theme_hint(folder_, report->stored); !written) change.hint_error = written.error();
+    stored_ = report->stored;
+  }
+  if (report->shown != painted_) {
+    painted_ = report->shown;
+    change.paint = painted_;
+  }
+  return change;
 }
 
 }  // namespace obrivo

@@ -50,4 +50,33 @@ std::optional<Theme> read_theme_hint(const std::filesystem::path& folder);
 // Replaces the hint (removes it when there is no stored choice).
 Result<> write_theme_hint(const std::filesystem::path& folder, std::optional<Theme> stored);
 
+// The window's theme from its start to its close: the hint in the data folder
+// and the theme the window is painted in. The backends paint what this
+// decides, and nothing else.
+class WindowTheme {
+ public:
+  // The window opens in the choice the page reported last time (the hint), or
+  // else in the system's preference.
+  WindowTheme(std::filesystem::path data_folder, bool system_dark);
+
+  std::optional<Theme> stored() const { return stored_; }
+  Theme painted() const { return painted_; }
+
+  // What a report from the page changes.
+  struct Change {
+    std::optional<Theme> paint;  // the theme to paint the window in now, if another
+    std::string hint_error;      // why the hint could not be kept, if it could not
+  };
+  // Takes a report from the theme watch script ("<stored> <shown>"); a
+  // malformed one changes nothing. The hint is written only when the stored
+  // choice changes; one that cannot be written is not tried again until the
+  // choice changes again.
+  Change on_report(std::string_view text);
+
+ private:
+  std::filesystem::path folder_;
+  std::optional<Theme> stored_;
+  Theme painted_;
+};
+
 }  // namespace obrivo

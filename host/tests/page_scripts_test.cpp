@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "json.hpp"
 #include "page_origin.hpp"
+#include "window_theme.hpp"
 
 namespace obrivo {
 namespace {
@@ -72,6 +78,103 @@ TEST(PostedMessage, SplitsTheHandlerFromItsText) {
     if (!posted) continue;
     EXPECT_EQ(posted->handler, handler);
     EXPECT_EQ(posted->text, text);
+  }
+}
+
+TEST(FramedRequest, SplitsTheIdFromTheMessageAtTheFirstBreak) {
+  struct Case {
+    std::string text;
+    bool valid;
+    std::string id;
+    std::string message;
+  };
+  for (const auto& [text, valid, id, message] : {
+           Case{"7\n{\"command\":\"app:name\"}", true, "7", R"({"command":"app:name"})"},
+           Case{"12\n{\"args\":{\"text\":\"a\nb\"}}", true, "12", "{\"args\":{\"text\":\"a\nb\"}}"},
+           Case{"3\n", true, "3", ""},
+           Case{"\n{}", false, "", ""},
+           Case{"{}", false, "", ""},
+           Case{"", false, "", ""},
+       }) {
+    auto request = parse_framed_request(text);
+    ASSERT_EQ(request.has_value(), valid) << text;
+    if (!request) continue;
+    EXPECT_EQ(request->id, id);
+    EXPECT_EQ(request->message, message);
+  }
+}
+
+TEST(FramedRequest, TheReplyCarriesTheRequestsIdBack) {
+  // As WebView2 carries it: the handler's name, then the relay's frame.
+  auto posted = parse_posted_message("obrivo\n41\n{\"command\":\"app:name\",\"args\":{}}");
+  ASSERT_TRUE(posted);
+  ASSERT_EQ(posted->handler, kBridgeHandler);
+  auto request = parse_framed_request(posted->text);
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->message, R"({"command":"app:name","args":{}})");
+  const std::string reply = framed_reply(request->id, R"({"ok":true,"value":"x"})");
+  EXPECT_EQ(reply, "41\n{\"ok\":true,\"value\":\"x\"}");
+  // The relay's reading of it: the id up to the first break, the reply after.
+  auto back = parse_framed_request(reply);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->id, "41");
+}
+
+TEST(AdminPassword, IsTheVariablesValueUnlessUnsetOrEmpty) {
+  EXPECT_EQ(admin_password_from(nullptr), std::nullopt);
+  EXPECT_EQ(admin_password_from(""), std::nullopt);
+  EXPECT_EQ(admin_password_from("s3cr\xC3\xAAt o"), "s3cr\xC3\xAAt o");
+  EXPECT_EQ(admin_password_from(" "), " ");
+}
+
+// Which script each added script is, by what only it holds.
+std::string kind_of(const std::string& source) {
+  if (source.find("_blank") != std::string::npos) return "links";  // it calls the bridge
+  if (source.find("__OBRIVO__") != std::string::npos) return "bridge";
+  if (source.find(kRequestEvent) != std::string::npos) return "relay";
+  if (source.find("obrivoTheme") != std::string::npos) return "theme";
+  if (source.find("Storage.prototype") != std::string::npos) return "storage";
+  return "?";
+}
+
+TEST(DocumentStartScripts, EveryScriptOnceInItsWorld) {
+  struct Case {
+    WebEngine engine;
+    std::vector<std::pair<std::string, std::string_view>> scripts;  // kind, world
+  };
+  for (const auto& [engine, expected] : {
+           Case{WebEngine::WebKit,
+                {{"relay", kBridgeWorld}, {"bridge", ""}, {"theme", kThemeWorld}, {"links", ""}, {"storage", ""}}},
+           Case{WebEngine::WebView2, {{"relay", ""}, {"bridge", ""}, {"theme", ""}, {"links", ""}, {"storage", ""}}},
+       }) {
+    std::vector<std::pair<std::string, std::string_view>> found;
+    for (const PageScript& script : document_start_scripts({std::string(kOrigin), std::nullopt, false}, engine))
+      found.emplace_back(kind_of(script.source), script.world);
+    EXPECT_EQ(found, expected) << (engine == WebEngine::WebKit ? "WebKit" : "WebView2");
+  }
+}
+
+TEST(DocumentStartScripts, TakeTheSettingsAndTheEngine) {
+  const PageSettings settings{"obrivo://elsewhere:8", "pw", true};
+  for (WebEngine engine : {WebEngine::WebKit, WebEngine::WebView2}) {
+    const bool webkit = engine == WebEngine::WebKit;
+    for (const PageScript& script : document_start_scripts(settings, engine)) {
+      const std::string kind = kind_of(script.source);
+      if (kind != "links") {
+        EXPECT_NE(script.source.find(R"(!== "obrivo://elsewhere:8") return;)"), std::string::npos) << kind;
+      }
+      if (kind == "bridge") {
+        EXPECT_NE(script.source.find("'adminPassword', { value: \"pw\""), std::string::npos);
+        EXPECT_NE(script.source.find("'lastCloseUnconfirmed', { value: true"), std::string::npos);
+      }
+      if (kind == "relay" || kind == "theme") {
+        EXPECT_EQ(script.source.find("chrome.webview") == std::string::npos, webkit) << kind;
+        EXPECT_EQ(script.source.find("messageHandlers") == std::string::npos, !webkit) << kind;
+      }
+      if (kind == "theme") {
+        EXPECT_NE(script.source.find(json::quote(kThemeKey)), std::string::npos);
+      }
+    }
   }
 }
 

@@ -67,6 +67,43 @@ TEST(RequestFallbacks, NotFoundWithoutAPageShell) {
   EXPECT_EQ(answer_request(table, "/obrivo.svg").status, 200);
 }
 
+TEST(RequestAddresses, GiveTheDecodedPathWithoutQueryOrFragment) {
+  struct Case {
+    const char* uri;
+    const char* path;
+  };
+  for (auto [uri, path] : {
+           Case{"obrivo://localhost/a/b?c", "/a/b"},
+           Case{"obrivo://localhost/assets/index-abc.js", "/assets/index-abc.js"},
+           Case{"obrivo://localhost/a%20b.png#top", "/a b.png"},
+           Case{"obrivo://localhost/p?q=1#f", "/p"},
+           Case{"obrivo://localhost/p#f?q", "/p"},
+           Case{"obrivo://localhost/", "/"},
+           Case{"obrivo://localhost", "/"},
+           // A slash in the query or the fragment is not the path's.
+           Case{"obrivo://localhost?next=/admin", "/"},
+           Case{"obrivo://localhost#/projetos", "/"},
+           Case{"obrivo://localhost/%3Fnot-a-query", "/?not-a-query"},
+           Case{"obrivo://localhost/%zz", "/%zz"},
+           Case{"/already/a/path?x", "/already/a/path"},
+       })
+    EXPECT_EQ(request_path_of(uri), path) << uri;
+}
+
+TEST(RequestAddresses, AnswerTheTableAsTheirPathDoes) {
+  auto table = make_table();
+  EXPECT_EQ(body_text(answer_request(table, request_path_of("obrivo://localhost/a%20b.png?v=2"))), "spaced");
+  EXPECT_EQ(body_text(answer_request(table, request_path_of("obrivo://localhost/docs#intro"))), "docs page");
+}
+
+TEST(ReasonPhrases, NameEachStatusTheSchemeAnswers) {
+  auto table = make_table();
+  fixtures::FixtureTable shellless({{"/obrivo.svg", "<svg/>"}});
+  EXPECT_EQ(reason_phrase(answer_request(table, "/docs").status), "OK");
+  EXPECT_EQ(reason_phrase(answer_request(shellless, "/missing").status), "Not Found");
+  EXPECT_EQ(reason_phrase(500), "Internal Server Error");
+}
+
 TEST(Decoding, EachRequestDecodesIntoAFreshIdenticalBuffer) {
   std::string picture(300000, '\0');
   for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>((i * 7919) % 251);

@@ -106,5 +106,51 @@ TEST_F(ThemeHintTest, SaysWhyItCannotWrite) {
   EXPECT_NE(written.error().find(utf8_of(folder_)), std::string::npos) << written.error();
 }
 
+TEST_F(ThemeHintTest, TheWindowOpensInTheHintOrElseTheSystemsTheme) {
+  EXPECT_EQ(WindowTheme(folder_, true).painted(), Theme::Dark);  // no hint yet
+  EXPECT_EQ(WindowTheme(folder_, false).painted(), Theme::Light);
+  put("light");
+  EXPECT_EQ(WindowTheme(folder_, true).painted(), Theme::Light);
+  EXPECT_EQ(WindowTheme(folder_, true).stored(), Theme::Light);
+}
+
+TEST_F(ThemeHintTest, ReportsRepaintOnlyOnChangeAndKeepTheHintForTheNextStart) {
+  std::filesystem::create_directories(folder_);
+  WindowTheme theme(folder_, false);
+  struct Step {
+    const char* report;
+    std::optional<Theme> paint;
+    std::optional<Theme> hint;  // what the next start reads
+  };
+  for (auto [report, paint, hint] : {
+           Step{"- light", std::nullopt, std::nullopt},   // as the window opened
+           Step{"- dark", Theme::Dark, std::nullopt},     // the system's theme changed
+           Step{"dark dark", std::nullopt, Theme::Dark},  // the user chose what was shown
+           Step{"dark dark", std::nullopt, Theme::Dark},  // the same again
+           Step{"garbled", std::nullopt, Theme::Dark},    // changes nothing
+           Step{"light light", Theme::Light, Theme::Light},
+           Step{"- dark", Theme::Dark, std::nullopt},  // back to the system's: the hint goes
+       }) {
+    WindowTheme::Change change = theme.on_report(report);
+    EXPECT_EQ(change.paint, paint) << report;
+    EXPECT_EQ(change.hint_error, "") << report;
+    EXPECT_EQ(read_theme_hint(folder_), hint) << report;
+    EXPECT_EQ(WindowTheme(folder_, false).painted(), hint.value_or(Theme::Light)) << report;
+  }
+  EXPECT_EQ(theme.painted(), Theme::Dark);
+}
+
+TEST_F(ThemeHintTest, AHintThatCannotBeKeptIsToldOnceAndTheWindowStillFollows) {
+  std::filesystem::create_directories(folder_.parent_path());
+  std::ofstream(folder_) << "a file where the folder should be";
+  WindowTheme theme(folder_, false);
+  WindowTheme::Change first = theme.on_report("dark dark");
+  EXPECT_NE(first.hint_error, "");
+  EXPECT_EQ(first.paint, Theme::Dark);
+  WindowTheme::Change again = theme.on_report("dark dark");
+  EXPECT_EQ(again.hint_error, "");
+  EXPECT_EQ(again.paint, std::nullopt);
+}
+
 }  // namespace
 }  // namespace obrivo

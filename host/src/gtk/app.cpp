@@ -53,53 +53,39 @@ void shut_down(std::unique_ptr<MainWindow> window, const std::filesystem::path& 
   g_debug("shutdown: %zu engine process(es) ended in %.3f s", helpers.size() - left, seconds_since(start));
 }
 
-// A start that finds the data folder held waits this long for the copy holding
-// it: one still starting appears on the session bus within a few seconds.
-constexpr int kHeldFolderWaitMs = 10000;
-// One that is closing (it marks the folder so) lets it go once the page and
-// the engine have stored its writes: at most the close's wait for the page and
-// its two waits for a busy engine.
-constexpr int kClosingCopyWaitMs =
-    static_cast<int>(kPageSettleLimit.count()) +
-    2 * static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(kEngineBusyLimit).count()) + 10000;
-constexpr int kHeldFolderPollMs = 50;
+// A copy that is closing lets the data folder go once the page and the engine
+// have stored its writes: at most the close's wait for the page and its two
+// waits for a busy engine.
+constexpr LockWaits kDataFolderWaits{.closing = kPageSettleLimit + 2 * kEngineBusyLimit + std::chrono::seconds(10)};
 
 // The data folder's lock, or nothing when the copy that holds it was asked to
-// show its window instead. A copy that is closing has left the bus, so a start
-// meanwhile waits for the folder and opens a window of its own with all the
-// closing copy stored; the user is never left without a window.
-std::optional<InstanceLock> lock_data_folder(const std::filesystem::path& folder, bool automation, int& status) {
-  Result<InstanceLock> first = InstanceLock::acquire(folder);
-  if (first) {
-    clear_closing_mark(folder);
-    return std::move(*first);
-  }
-  std::string refusal = first.error();
+// show its window instead (status Ok) or could not be (AlreadyRunning). A copy
+// that is closing has left the bus and is waited for.
+std::optional<InstanceLock> lock_data_folder(const std::filesystem::path& folder, bool automation, ExitCode& status) {
   // A session driven by WebDriver is its own instance and hands over nothing.
-  g_autoptr(GDBusConnection) bus = automation ? nullptr : session_bus();
-  for (int waited = 0; waited < (closing_marked(folder) ? kClosingCopyWaitMs : kHeldFolderWaitMs);
-       waited += kHeldFolderPollMs) {
-    if (bus && running_copy_on_bus(bus) && hand_over_to_running_copy(bus)) {
-      status = 0;
-      return std::nullopt;
+  g_autoptr(GDBusConnection) bus = nullptr;
+  bool connected = false;
+  FolderLock got = wait_for_data_folder(folder, kDataFolderWaits, [&] {
+    if (automation) return false;
+    if (!connected) {
+      bus = session_bus();
+      connected = true;
     }
-    g_usleep(static_cast<gulong>(kHeldFolderPollMs) * 1000);
-    Result<InstanceLock> lock = InstanceLock::acquire(folder);
-    if (lock) {
-      g_debug("the data folder was let go after %.2f s: opening a window", (waited + kHeldFolderPollMs) / 1000.0);
-      clear_closing_mark(folder);
-      return std::move(*lock);
-    }
-    refusal = lock.error();
+    return bus && running_copy_on_bus(bus) && hand_over_to_running_copy(bus);
+  });
+  if (got.lock) return std::move(got.lock);
+  if (got.handed_over) {
+    status = ExitCode::Ok;
+  } else {
+    std::fprintf(stderr, "obrivo: %s\n", got.refusal.c_str());
+    status = ExitCode::AlreadyRunning;
   }
-  std::fprintf(stderr, "obrivo: %s\n", refusal.c_str());
-  status = 1;
   return std::nullopt;
 }
 
 }  // namespace
 
-int run_application(const AppBuilder& builder, const AppContext& ctx, const RunOptions& options) {
+ExitCode run(const AppBuilder& builder, const AppContext& ctx, const RunOptions& options) {
   // Both parts of the window's class name the application, as its desktop entry does.
   g_set_prgname(std::string(kAppId).c_str());
   if (!gtk_init_check(nullptr, nullptr)) throw RunError("cannot open the display (is DISPLAY or WAYLAND_DISPLAY set?)");
@@ -110,7 +96,7 @@ int run_application(const AppBuilder& builder, const AppContext& ctx, const RunO
   // One copy per data folder, whatever the session: a second copy on the same
   // data would overwrite the first one's changes.
   const std::filesystem::path folder = data_folder();
-  int status = 0;
+  ExitCode status = ExitCode::Ok;
   std::optional<InstanceLock> lock = lock_data_folder(folder, options.automation, status);
   if (!lock) return status;
   timeline("data folder locked");
@@ -132,7 +118,17 @@ int run_application(const AppBuilder& builder, const AppContext& ctx, const RunO
   g_source_remove(sigterm);
   g_source_remove(sigint);
   shut_down(std::move(window), folder);
-  return 0;
+  return ExitCode::Ok;
 }
 
 }  // namespace obrivo::gtk
+
+namespace obrivo {
+
+void prepare_console() {}
+
+ExitCode run_application(const AppBuilder& builder, const AppContext& ctx, const RunOptions& options) {
+  return gtk::run(builder, ctx, options);
+}
+
+}  // namespace obrivo

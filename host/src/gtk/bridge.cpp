@@ -1,7 +1,8 @@
 #include "bridge.hpp"
 
+#include <string_view>
+
 #include "../page_origin.hpp"
-#include "../page_scripts.hpp"
 #include "opener.hpp"
 
 namespace obrivo::gtk {
@@ -51,35 +52,36 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   return TRUE;
 }
 
-}  // namespace
-
+// Adds a document-start script for the top frame's documents of the page's
+// origin only, in the given script world (the page's own when empty).
 void add_page_script(WebKitUserContentManager* manager, const std::string& source, const std::string& origin,
-                     const char* world) {
+                     std::string_view world) {
   // The pattern has no port; the scripts check the whole origin themselves.
   std::string host_pattern = origin;
   if (auto colon = host_pattern.find(':', host_pattern.find("://") + 3); colon != std::string::npos)
     host_pattern.erase(colon);
   std::string pattern = host_pattern + "/*";
   const char* allow[] = {pattern.c_str(), nullptr};
+  const std::string world_name(world);
   g_autoptr(WebKitUserScript) script =
-      world ? webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world, allow, nullptr)
-            : webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+      !world.empty() ? webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world_name.c_str(),
+                                                        allow, nullptr)
+                     : webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
   webkit_user_content_manager_add_script(manager, script);
 }
 
-void install_bridge(WebKitUserContentManager* manager, BridgeState* state,
-                    const std::optional<std::string>& admin_password, bool last_close_unconfirmed,
+}  // namespace
+
+void install_bridge(WebKitUserContentManager* manager, BridgeState* state, const PageSettings& page,
                     SignalHandlers& handlers) {
   const std::string handler(kBridgeHandler);
   const std::string world(kBridgeWorld);
   handlers.connect(manager, ("script-message-with-reply-received::" + handler).c_str(), G_CALLBACK(on_message), state);
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, handler.c_str(), world.c_str());
-  add_page_script(manager, relay_script(state->origin), state->origin, world.c_str());
-  add_page_script(manager, bridge_script(admin_password, state->origin, last_close_unconfirmed), state->origin,
-                  nullptr);
-  add_page_script(manager, link_click_script(), state->origin, nullptr);
+  for (const PageScript& script : document_start_scripts(page, WebEngine::WebKit))
+    add_page_script(manager, script.source, page.origin, script.world);
 }
 
 }  // namespace obrivo::gtk

@@ -4,10 +4,10 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include <optional>
 #include <string>
 
 #include "../commands.hpp"
+#include "../page_scripts.hpp"
 #include "gobject.hpp"
 
 namespace obrivo::gtk {
@@ -20,16 +20,10 @@ struct BridgeState {
   std::string origin;  // the page's origin: the only one the bridge serves
 };
 
-// Adds a document-start script for the top frame's documents of the page's
-// origin only, in the given script world (the page's own when null).
-void add_page_script(WebKitUserContentManager* manager, const std::string& source, const std::string& origin,
-                     const char* world);
-
-// Adds the document-start scripts and the message handler to the manager;
-// the handler goes into the owner's list and the state must outlive it. The
-// page learns whether the last close ended unconfirmed (see bridge_script).
-void install_bridge(WebKitUserContentManager* manager, BridgeState* state,
-                    const std::optional<std::string>& admin_password, bool last_close_unconfirmed,
+// Adds every document-start script (document_start_scripts) and the
+// bridge's message handler to the manager; the handler goes into the owner's
+// list and the state must outlive it. The theme watch's handler is its own.
+void install_bridge(WebKitUserContentManager* manager, BridgeState* state, const PageSettings& page,
                     SignalHandlers& handlers);
 
 }  // namespace obrivo::gtk

@@ -28,12 +28,6 @@ WebKitWebsiteDataManager* persistent_data_manager() {
   return webkit_website_data_manager_new("base-data-directory", data_dir, "base-cache-directory", cache_dir, nullptr);
 }
 
-std::optional<std::string> admin_password_setting() {
-  const char* value = std::getenv("OBRIVO_ADMIN_PASSWORD");
-  if (!value || !*value) return std::nullopt;
-  return std::string(value);
-}
-
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
   if (event == WEBKIT_LOAD_COMMITTED) timeline("page committed");
   if (event == WEBKIT_LOAD_FINISHED) {
@@ -114,17 +108,15 @@ MainWindow::MainWindow(const AppBuilder& builder, const AppContext& ctx, const s
   const std::string origin = origin_of(ctx.window.url);
   // Until the page paints, the window shows the page's background in the
   // theme the page is about to start with.
-  theme_ = std::make_unique<ThemeWatch>(content_.get(), window, view_, data_folder, origin, handlers_);
+  theme_ = std::make_unique<ThemeWatch>(content_.get(), window, view_, data_folder, handlers_);
   bridge_ = BridgeState{GTK_WINDOW(window), view_, &ctx.allow_list, builder.commands, origin};
-  install_bridge(content_.get(), &bridge_, admin_password_setting(), take_unconfirmed_close_mark(data_folder),
-                 handlers_);
+  install_bridge(content_.get(), &bridge_,
+                 PageSettings{origin, admin_password_setting(), take_unconfirmed_close_mark(data_folder)}, handlers_);
   if (automation) enable_automation(context_.get(), view_, handlers_);
 
   handlers_.connect(view_, "load-changed", G_CALLBACK(on_load_changed), nullptr);
   handlers_.connect(view_, "create", G_CALLBACK(on_create), nullptr);
   handlers_.connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), &bridge_.origin);
-  // Once the window closes, the page's storage takes no more changes.
-  add_page_script(content_.get(), storage_guard_script(origin), origin, nullptr);
   closing_ = std::make_unique<Closing>(GTK_WINDOW(window), view_, data_folder, handlers_);
 
   // The page starts loading (and the web process starting) before the window

@@ -15,8 +15,8 @@ void free_body(gpointer data) { delete static_cast<std::vector<std::uint8_t>*>(d
 
 void handle_request(WebKitURISchemeRequest* request, gpointer user_data) {
   const auto* table = static_cast<const ResourceTable*>(user_data);
-  const char* raw_path = webkit_uri_scheme_request_get_path(request);
-  std::string path = percent_decode(raw_path ? raw_path : "");
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  std::string path = request_path_of(uri ? uri : "");
   Response response = answer_request(*table, path, [](std::string_view miss) {
     g_debug("resource miss: %.*s", static_cast<int>(std::min<std::size_t>(miss.size(), 256)), miss.data());
   });
@@ -31,12 +31,11 @@ void handle_request(WebKitURISchemeRequest* request, gpointer user_data) {
     std::string type(response.content_type);
     webkit_uri_scheme_response_set_content_type(reply, type.c_str());
     soup_message_headers_append(headers, "Content-Type", type.c_str());
-    webkit_uri_scheme_response_set_status(reply, 200, "OK");
   } else {
     g_debug("answering %d for %s", response.status, path.size() > 256 ? "a long path" : path.c_str());
-    webkit_uri_scheme_response_set_status(reply, static_cast<guint>(response.status),
-                                          response.status == 404 ? "Not Found" : "Internal Server Error");
   }
+  const std::string reason(reason_phrase(response.status));
+  webkit_uri_scheme_response_set_status(reply, static_cast<guint>(response.status), reason.c_str());
   webkit_uri_scheme_response_set_http_headers(reply, headers);  // takes the headers
   webkit_uri_scheme_request_finish_with_response(request, reply);
 }

@@ -3,42 +3,35 @@
 #include <utility>
 
 #include "../page_scripts.hpp"
-#include "bridge.hpp"
 
 namespace obrivo::gtk {
 
 namespace {
 
-// The theme the page will start with: the stored choice, or else the
-// system's preference as the web view reads it. Needs the display open.
-Theme expected_theme(std::optional<Theme> stored) {
+// The system's preference as the web view reads it. Needs the display open.
+bool system_dark() {
   gboolean prefer_dark = FALSE;
   g_autofree char* gtk_theme = nullptr;
   if (GtkSettings* settings = gtk_settings_get_default())
     g_object_get(settings, "gtk-application-prefer-dark-theme", &prefer_dark, "gtk-theme-name", &gtk_theme, nullptr);
   const char* env = g_getenv("GTK_THEME");
-  bool system_dark = system_prefers_dark(prefer_dark, gtk_theme ? gtk_theme : "", env ? env : "");
-  Theme theme = starting_theme(stored, system_dark);
-  g_debug("opening in the %s theme (stored choice: %s, system prefers dark: %s)",
-          std::string(theme_name(theme)).c_str(), stored ? std::string(theme_name(*stored)).c_str() : "none",
-          system_dark ? "yes" : "no");
-  return theme;
+  return system_prefers_dark(prefer_dark, gtk_theme ? gtk_theme : "", env ? env : "");
 }
 
 }  // namespace
 
 ThemeWatch::ThemeWatch(WebKitUserContentManager* manager, GtkWidget* window, WebKitWebView* view,
-                       std::filesystem::path data_folder, const std::string& origin, SignalHandlers& handlers)
-    : window_(window), view_(view), data_folder_(std::move(data_folder)), hint_(read_theme_hint(data_folder_)) {
-  painted_ = expected_theme(hint_);
+                       std::filesystem::path data_folder, SignalHandlers& handlers)
+    : window_(window), view_(view), state_(std::move(data_folder), system_dark()) {
+  g_debug("opening in the %s theme (stored choice: %s)", std::string(theme_name(state_.painted())).c_str(),
+          state_.stored() ? std::string(theme_name(*state_.stored())).c_str() : "none");
   gtk_style_context_add_provider(gtk_widget_get_style_context(window_), GTK_STYLE_PROVIDER(css_.get()),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  paint(painted_);
+  paint(state_.painted());
   const std::string handler(kThemeHandler);
   const std::string world(kThemeWorld);
   handlers.connect(manager, ("script-message-received::" + handler).c_str(), G_CALLBACK(on_report), this);
   webkit_user_content_manager_register_script_message_handler_in_world(manager, handler.c_str(), world.c_str());
-  add_page_script(manager, theme_watch_script(origin, kThemeKey), origin, world.c_str());
 }
 
 void ThemeWatch::paint(Theme theme) {
@@ -55,17 +48,9 @@ void ThemeWatch::on_report(WebKitUserContentManager*, WebKitJavascriptResult* re
   JSCValue* value = webkit_javascript_result_get_js_value(result);
   if (!jsc_value_is_string(value)) return;
   g_autofree char* text = jsc_value_to_string(value);
-  auto report = parse_theme_report(text ? text : "");
-  if (!report) return;
-  if (report->stored != watch->hint_) {
-    if (auto written = write_theme_hint(watch->data_folder_, report->stored); !written)
-      g_warning("cannot keep the theme for the next start: %s", written.error().c_str());
-    watch->hint_ = report->stored;
-  }
-  if (report->shown != watch->painted_) {
-    watch->paint(report->shown);
-    watch->painted_ = report->shown;
-  }
+  WindowTheme::Change change = watch->state_.on_report(text ? text : "");
+  if (!change.hint_error.empty()) g_warning("cannot keep the theme for the next start: %s", change.hint_error.c_str());
+  if (change.paint) watch->paint(*change.paint);
 }
 
 }  // namespace obrivo::gtk

@@ -6,8 +6,6 @@
 #include <webkit2/webkit2.h>
 
 #include <filesystem>
-#include <optional>
-#include <string>
 
 #include "../window_theme.hpp"
 #include "gobject.hpp"
@@ -23,7 +21,7 @@ namespace obrivo::gtk {
 class ThemeWatch {
  public:
   ThemeWatch(WebKitUserContentManager* manager, GtkWidget* window, WebKitWebView* view,
-             std::filesystem::path data_folder, const std::string& origin, SignalHandlers& handlers);
+             std::filesystem::path data_folder, SignalHandlers& handlers);
   ThemeWatch(const ThemeWatch&) = delete;
   ThemeWatch& operator=(const ThemeWatch&) = delete;
 
@@ -33,10 +31,8 @@ class ThemeWatch {
 
   GtkWidget* window_;
   WebKitWebView* view_;
-  std::filesystem::path data_folder_;
+  WindowTheme state_;
   GObjectPtr<GtkCssProvider> css_{gtk_css_provider_new()};
-  std::optional<Theme> hint_;
-  Theme painted_;
 };
 
 }  // namespace obrivo::gtk

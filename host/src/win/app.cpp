@@ -4,13 +4,16 @@
 #include <objbase.h>
 #include <shlobj.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "../close_wait.hpp"
 #include "../instance_lock.hpp"
+#include "closing.hpp"
 #include "hand_over.hpp"
 #include "loader.hpp"
 #include "main_window.hpp"
@@ -29,6 +32,11 @@ std::filesystem::path data_folder() {
   CoTaskMemFree(local);
   return folder / widen(kAppId);
 }
+
+// A copy that is closing lets the data folder go once the page and the web
+// engine have stored its writes: at most the close's wait for the page and
+// its wait for the browser process.
+constexpr LockWaits kDataFolderWaits{.closing = kPageSettleLimit + kBrowserExitLimit + std::chrono::seconds(10)};
 
 bool shell_only() {
   const char* value = std::getenv(kShellOnlyVariable);
@@ -56,18 +64,19 @@ void attach_parent_console() {
   (void)ignored;
 }
 
-int run_application(const AppBuilder& builder, const AppContext& ctx, const RunOptions&) {
+ExitCode run(const AppBuilder& builder, const AppContext& ctx) {
   // The web view's callbacks arrive on this thread, a single-threaded apartment.
   if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) throw RunError("cannot initialise COM");
 
   // One copy per data folder: a second copy on the same data would overwrite
-  // the first one's changes.
+  // the first one's changes. A start hands over to the copy running, or waits
+  // for one that is closing.
   const std::filesystem::path folder = data_folder();
-  Result<InstanceLock> lock = InstanceLock::acquire(folder);
-  if (!lock) {
-    if (hand_over_to_running_copy()) return 0;
-    std::fprintf(stderr, "obrivo: %s\n", lock.error().c_str());
-    return 1;
+  FolderLock lock = wait_for_data_folder(folder, kDataFolderWaits, hand_over_to_running_copy);
+  if (lock.handed_over) return ExitCode::Ok;
+  if (!lock.lock) {
+    std::fprintf(stderr, "obrivo: %s\n", lock.refusal.c_str());
+    return ExitCode::AlreadyRunning;
   }
 
   std::optional<WebViewLoader> loader;
@@ -75,7 +84,7 @@ int run_application(const AppBuilder& builder, const AppContext& ctx, const RunO
     Result<WebViewLoader> loaded = WebViewLoader::load();
     if (!loaded) {
       report_missing_web_view(nullptr, loaded.error());
-      return kExitNoWebView;
+      return ExitCode::NoWebView;
     }
     loader = *loaded;
   }
@@ -92,3 +101,13 @@ int run_application(const AppBuilder& builder, const AppContext& ctx, const RunO
 }
 
 }  // namespace obrivo::win
+
+namespace obrivo {
+
+void prepare_console() { win::attach_parent_console(); }
+
+ExitCode run_application(const AppBuilder& builder, const AppContext& ctx, const RunOptions&) {
+  return win::run(builder, ctx);
+}
+
+}  // namespace obrivo

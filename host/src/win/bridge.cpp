@@ -4,7 +4,6 @@
 
 #include "../page_origin.hpp"
 #include "../page_scripts.hpp"
-#include "../window_theme.hpp"
 #include "opener.hpp"
 #include "text.hpp"
 #include "window.hpp"
@@ -35,25 +34,19 @@ void add_script(ICoreWebView2* view, const std::string& source) {
   view->AddScriptToExecuteOnDocumentCreated(wide.c_str(), nullptr);
 }
 
-// "<id>\n<message>" -> "<id>\n<reply>"
-std::wstring answer(std::string_view request, const BridgeState& state) {
-  const std::size_t cut = request.find('\n');
-  if (cut == std::string_view::npos) return {};
+// "<id>\n<message>" -> "<id>\n<reply>"; nothing for a text of another shape.
+std::wstring answer(std::string_view text, const BridgeState& state) {
+  const std::optional<FramedRequest> request = parse_framed_request(text);
+  if (!request) return {};
   WinShell shell(state);
-  Reply reply = handle_message(std::string(request.substr(cut + 1)), *state.allow, shell, state.app);
-  return widen(std::string(request.substr(0, cut + 1)) + reply.to_json());
+  Reply reply = handle_message(std::string(request->message), *state.allow, shell, state.app);
+  return widen(framed_reply(request->id, reply.to_json()));
 }
 
 }  // namespace
 
-void install_bridge(ICoreWebView2* view, BridgeState* state, const std::optional<std::string>& admin_password,
-                    bool last_close_unconfirmed, EventTokens& tokens) {
-  add_script(view, relay_script(state->origin, WebEngine::WebView2));
-  add_script(view, bridge_script(admin_password, state->origin, last_close_unconfirmed));
-  add_script(view, theme_watch_script(state->origin, kThemeKey, WebEngine::WebView2));
-  add_script(view, link_click_script());
-  // Once the window closes, the page's storage takes no more changes.
-  add_script(view, storage_guard_script(state->origin));
+void install_bridge(ICoreWebView2* view, BridgeState* state, const PageSettings& page, EventTokens& tokens) {
+  for (const PageScript& script : document_start_scripts(page, WebEngine::WebView2)) add_script(view, script.source);
 
   auto handler =
       Handler<ICoreWebView2WebMessageReceivedEventHandler, ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs*>::

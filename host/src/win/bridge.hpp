@@ -6,11 +6,11 @@
 #include <windows.h>
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "../commands.hpp"
+#include "../page_scripts.hpp"
 #include "com.hpp"
 
 namespace obrivo::win {
@@ -24,10 +24,9 @@ struct BridgeState {
   std::function<void()> page_settled;                  // the page's answer as the window closes
 };
 
-// Adds the document-start scripts and the message handler to the view; the
-// handler goes into the owner's list and the state must outlive it. The
-// page learns whether the last close ended unconfirmed (see bridge_script).
-void install_bridge(ICoreWebView2* view, BridgeState* state, const std::optional<std::string>& admin_password,
-                    bool last_close_unconfirmed, EventTokens& tokens);
+// Adds every document-start script (document_start_scripts) and the message
+// handler to the view; the handler goes into the owner's list and the state
+// must outlive it.
+void install_bridge(ICoreWebView2* view, BridgeState* state, const PageSettings& page, EventTokens& tokens);
 
 }  // namespace obrivo::win

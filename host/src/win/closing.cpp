@@ -3,17 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "../instance_lock.hpp"
 #include "../page_scripts.hpp"
 #include "text.hpp"
 
 namespace obrivo::win {
-
-namespace {
-
-// A browser process that hangs must not keep the program alive.
-constexpr UINT kBrowserExitLimitMs = 5000;
-
-}  // namespace
 
 Closing::~Closing() {
   if (environment_ && storing_) environment_->remove_BrowserProcessExited(exited_);
@@ -23,6 +17,7 @@ void Closing::request(ICoreWebView2Controller* controller, ICoreWebView2Environm
   if (started_) return;
   started_ = true;
   ShowWindow(window_, SW_HIDE);
+  mark_closing(data_folder_);
   environment_ = query<ICoreWebView2Environment5>(environment, IID_ICoreWebView2Environment5);
   if (!controller || !environment_) {
     finish("not waited for (no web view)");
@@ -69,7 +64,7 @@ void Closing::store() {
                                                                    return S_OK;
                                                                  });
   environment_->add_BrowserProcessExited(handler.Get(), &exited_);
-  SetTimer(window_, kTimer, kBrowserExitLimitMs, nullptr);
+  SetTimer(window_, kTimer, static_cast<UINT>(kBrowserExitLimit.count()), nullptr);
   // The script has run once it completes: every change the page saw succeed
   // was made before, and none is made after.
   const std::wstring script = widen("document.dispatchEvent(new Event('" + std::string(kClosingEvent) + "'))");

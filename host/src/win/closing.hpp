@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "../close_wait.hpp"
@@ -15,14 +16,19 @@
 
 namespace obrivo::win {
 
+// A browser process that hangs must not keep the program alive.
+inline constexpr std::chrono::milliseconds kBrowserExitLimit{5000};
+
 class Closing {
  public:
-  Closing(HWND window, const std::filesystem::path& data_folder) : window_(window), wait_(data_folder) {}
+  Closing(HWND window, const std::filesystem::path& data_folder)
+      : window_(window), data_folder_(data_folder), wait_(data_folder) {}
   Closing(const Closing&) = delete;
   Closing& operator=(const Closing&) = delete;
   ~Closing();
 
-  // Hides the window and asks the page to finish what it has shown; once it
+  // Hides the window, marks the data folder closing (a start meanwhile waits
+  // for this copy rather than hand over to it) and asks the page to finish what it has shown; once it
   // has answered (or the bound has passed), tells the page's storage to take
   // no more changes (see storage_guard_script) and, once the page has seen
   // that, takes the engine down; the loop ends when the browser process has
@@ -42,6 +48,7 @@ class Closing {
   void close_engine();
 
   HWND window_;
+  std::filesystem::path data_folder_;
   CloseWait wait_;
   bool started_ = false;
   bool storing_ = false;

@@ -9,8 +9,9 @@ inline constexpr const wchar_t* kWindowClass = L"com.lunavec.quadrilo.main";
 // The message that asks the running copy to show its window.
 inline constexpr const wchar_t* kPresentMessage = L"com.lunavec.quadrilo.present";
 
-// Asks the running copy to show its window, waiting a while for the window of
-// a copy that is still starting; false when none appears in time.
+// Asks the running copy to show its window; false when it has none (yet).
+// The caller waits for the window of a copy that is still starting
+// (wait_for_data_folder).
 bool hand_over_to_running_copy();
 
 }  // namespace obrivo::win

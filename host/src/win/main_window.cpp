@@ -7,6 +7,7 @@
 
 #include "../close_wait.hpp"
 #include "../page_origin.hpp"
+#include "../page_scripts.hpp"
 #include "app.hpp"
 #include "hand_over.hpp"
 #include "opener.hpp"
@@ -17,12 +18,6 @@
 namespace obrivo::win {
 
 namespace {
-
-std::optional<std::string> admin_password_setting() {
-  const char* value = std::getenv("OBRIVO_ADMIN_PASSWORD");
-  if (!value || !*value) return std::nullopt;
-  return std::string(value);
-}
 
 COREWEBVIEW2_COLOR view_colour(COLORREF colour) {
   return {255, GetRValue(colour), GetGValue(colour), GetBValue(colour)};
@@ -57,8 +52,7 @@ HRESULT on_navigation_starting(const std::string& origin, ICoreWebView2Navigatio
 }  // namespace
 
 MainWindow::MainWindow(const AppBuilder& builder, const AppContext& ctx, std::filesystem::path data_folder)
-    : builder_(builder),
-      ctx_(ctx),
+    : ctx_(ctx),
       data_folder_(std::move(data_folder)),
       last_close_unconfirmed_(take_unconfirmed_close_mark(data_folder_)),
       present_message_(RegisterWindowMessageW(kPresentMessage)) {
@@ -113,8 +107,8 @@ void MainWindow::start_web_view(const WebViewLoader& loader) {
 void MainWindow::on_environment(HRESULT result, ICoreWebView2Environment* environment) {
   if (FAILED(result) || !environment) {
     report_missing_web_view(window_, "the environment was not created (" + std::to_string(result) + ")");
-    exit_status_ = kExitNoWebView;
-    PostQuitMessage(kExitNoWebView);
+    exit_status_ = ExitCode::NoWebView;
+    PostQuitMessage(obrivo::exit_status(ExitCode::NoWebView));
     return;
   }
   environment_ = environment;
@@ -131,8 +125,8 @@ void MainWindow::on_environment(HRESULT result, ICoreWebView2Environment* enviro
 void MainWindow::on_controller(HRESULT result, ICoreWebView2Controller* controller) {
   if (FAILED(result) || !controller) {
     report_missing_web_view(window_, "the web view was not created (" + std::to_string(result) + ")");
-    exit_status_ = kExitNoWebView;
-    PostQuitMessage(kExitNoWebView);
+    exit_status_ = ExitCode::NoWebView;
+    PostQuitMessage(obrivo::exit_status(ExitCode::NoWebView));
     return;
   }
   controller_ = controller;
@@ -148,7 +142,8 @@ void MainWindow::on_controller(HRESULT result, ICoreWebView2Controller* controll
 #endif
   }
   serve_resources(view_.Get(), environment_.Get(), ctx_.resources, tokens_);
-  install_bridge(view_.Get(), &bridge_, admin_password_setting(), last_close_unconfirmed_, tokens_);
+  install_bridge(view_.Get(), &bridge_, PageSettings{bridge_.origin, admin_password_setting(), last_close_unconfirmed_},
+                 tokens_);
 
   ComPtr<ICoreWebView2> view = view_;
   auto navigating =

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "../app_builder.hpp"
+#include "../backend.hpp"
 #include "../context.hpp"
 #include "bridge.hpp"
 #include "closing.hpp"
@@ -31,10 +32,10 @@ class MainWindow {
   void show();
   // Creates the web view's environment (web data in the data folder) and its
   // controller, then loads the page. When the runtime fails to start, says
-  // so and ends the loop with kExitNoWebView.
+  // so and ends the loop with ExitCode::NoWebView.
   void start_web_view(const WebViewLoader& loader);
   // The process's exit status once the loop has ended.
-  int exit_status() const { return exit_status_; }
+  ExitCode exit_status() const { return exit_status_; }
 
  private:
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -44,7 +45,6 @@ class MainWindow {
   void fit_view();
   void present();
 
-  const AppBuilder& builder_;
   const AppContext& ctx_;
   std::filesystem::path data_folder_;
   bool last_close_unconfirmed_;
@@ -57,7 +57,7 @@ class MainWindow {
   ComPtr<ICoreWebView2> view_;
   BridgeState bridge_;
   EventTokens tokens_;
-  int exit_status_ = 0;
+  ExitCode exit_status_ = ExitCode::Ok;
 };
 
 }  // namespace obrivo::win

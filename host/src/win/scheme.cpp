@@ -132,16 +132,6 @@ class Options final : public ICoreWebView2EnvironmentOptions, public ICoreWebVie
   std::atomic<ULONG> references_{1};
 };
 
-// "obrivo://localhost/a/b?c" -> "/a/b", percent-decoded.
-std::string request_path(std::wstring_view uri) {
-  std::string text = narrow(uri);
-  const std::size_t authority = text.find("://");
-  std::size_t start = authority == std::string::npos ? 0 : text.find('/', authority + 3);
-  if (start == std::string::npos) return "/";
-  std::size_t end = text.find_first_of("?#", start);
-  return percent_decode(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-}
-
 }  // namespace
 
 ComPtr<ICoreWebView2EnvironmentOptions> scheme_options() {
@@ -163,18 +153,16 @@ void serve_resources(ICoreWebView2* view, ICoreWebView2Environment* environment,
              if (FAILED(args->get_Request(&request))) return S_OK;
              CoString uri;
              request->get_Uri(uri.put());
-             const std::string path = request_path(uri.view());
+             const std::string path = request_path_of(narrow(uri.view()));
              Response response = answer_request(*table, path, [](std::string_view) {});
              ComPtr<IStream> body;
              body.Attach(SHCreateMemStream(response.body.data(), static_cast<UINT>(response.body.size())));
              std::wstring headers;
              if (response.status == 200) headers = L"Content-Type: " + widen(response.content_type);
-             const wchar_t* reason = response.status == 200   ? L"OK"
-                                     : response.status == 404 ? L"Not Found"
-                                                              : L"Internal Server Error";
+             const std::wstring reason = widen(reason_phrase(response.status));
              ComPtr<ICoreWebView2WebResourceResponse> answer;
-             if (SUCCEEDED(
-                     env->CreateWebResourceResponse(body.Get(), response.status, reason, headers.c_str(), &answer)))
+             if (SUCCEEDED(env->CreateWebResourceResponse(body.Get(), response.status, reason.c_str(), headers.c_str(),
+                                                          &answer)))
                args->put_Response(answer.Get());
              return S_OK;
            });

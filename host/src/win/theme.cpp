@@ -33,9 +33,8 @@ COLORREF colour_of(Theme theme) {
 }  // namespace
 
 ThemeWatch::ThemeWatch(HWND window, std::filesystem::path data_folder)
-    : window_(window), data_folder_(std::move(data_folder)), hint_(read_theme_hint(data_folder_)) {
-  painted_ = starting_theme(hint_, system_prefers_dark());
-  paint(painted_);
+    : window_(window), state_(std::move(data_folder), system_prefers_dark()) {
+  paint(state_.painted());
 }
 
 ThemeWatch::~ThemeWatch() {
@@ -53,17 +52,10 @@ void ThemeWatch::paint(Theme theme) {
 }
 
 void ThemeWatch::on_report(std::string_view text) {
-  auto report = parse_theme_report(text);
-  if (!report) return;
-  if (report->stored != hint_) {
-    if (auto written = write_theme_hint(data_folder_, report->stored); !written)
-      std::fprintf(stderr, "obrivo: cannot keep the theme for the next start: %s\n", written.error().c_str());
-    hint_ = report->stored;
-  }
-  if (report->shown != painted_) {
-    painted_ = report->shown;
-    paint(painted_);
-  }
+  WindowTheme::Change change = state_.on_report(text);
+  if (!change.hint_error.empty())
+    std::fprintf(stderr, "obrivo: cannot keep the theme for the next start: %s\n", change.hint_error.c_str());
+  if (change.paint) paint(*change.paint);
 }
 
 }  // namespace obrivo::win

@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <optional>
 #include <string_view>
 
 #include "../window_theme.hpp"
@@ -40,9 +39,7 @@ class ThemeWatch {
   void paint(Theme theme);
 
   HWND window_;
-  std::filesystem::path data_folder_;
-  std::optional<Theme> hint_;
-  Theme painted_;
+  WindowTheme state_;
   COLORREF colour_ = 0;
   HBRUSH brush_ = nullptr;
   void (*changed_)(void*, COLORREF) = nullptr;
