@@ -82,6 +82,24 @@ beforeEach(() => {
 })
 afterEach(() => vi.restoreAllMocks())
 
+/**
+ * What the copy kept aside holds: the stored text, but for the clear-text
+ * passwords, each replaced by the hash the load made of it.
+ */
+function keptText(text: string): string {
+  const doc = JSON.parse(text)
+  const users: Record<string, unknown>[] = (Array.isArray(doc.users) ? doc.users : []).filter(
+    (u: unknown) => typeof u === 'object' && u !== null && 'password' in u,
+  )
+  if (users.length === 0) return text
+  for (const u of users) {
+    const hasHash = typeof u.password_hash === 'string' && u.password_hash !== ''
+    if (!hasHash && typeof u.password === 'string') u.password_hash = `hashed:${u.password}`
+    delete u.password
+  }
+  return JSON.stringify(doc)
+}
+
 describe('the shared table of damaged documents', () => {
   it.each(SHARED.map((c) => [c.name, c] as const))('%s', async (_name, c) => {
     const text = JSON.stringify(c.stored)
@@ -99,7 +117,7 @@ describe('the shared table of damaged documents', () => {
     expect(asInTable(saved, texts(c.stored))).toEqual(c.repaired)
 
     const copies = [...storage.data].filter(([k]) => k.startsWith(`${UNREADABLE_PREFIX}:`))
-    expect(copies.map(([, v]) => v)).toEqual(c.copy ? [text] : [])
+    expect(copies.map(([, v]) => v)).toEqual(c.copy ? [keptText(text)] : [])
     expect(warn).toHaveBeenCalledTimes(c.copy ? 1 : 0)
   })
 
