@@ -1,10 +1,13 @@
 #include "ops/reorder.hpp"
 
+#include "ops/args.hpp"
 #include "ops/values.hpp"
 
 namespace obrivo::server::ops {
 
-void reorder_steps(OpContext& ctx, const Stmt& read, const Stmt& write, const std::string& owner_id, const Json& ids) {
+void reorder_steps(OpContext& ctx, const Stmt& read, const Stmt& write, const std::string& owner_id, const Json* ids) {
+  if (ids != nullptr && ids->is_array() && ids->size() > kListMax)
+    throw OpError(400, "stepIds pode ter no máximo " + std::to_string(kListMax) + " itens");
   const auto rows = exec(ctx, read, owner_id);
   std::vector<std::string> stored_ids;
   std::vector<long long> positions, ords;
@@ -13,7 +16,7 @@ void reorder_steps(OpContext& ctx, const Stmt& read, const Stmt& write, const st
     positions.push_back(row[1].as<long long>());
     ords.push_back(row[2].as<long long>());
   }
-  const Reordering r = reorder_by_ids(stored_ids, ids);
+  const Reordering r = reorder_by_ids(stored_ids, ids != nullptr ? *ids : Json());
   Json changed = Json::array();
   for (std::size_t k = 0; k < r.order.size(); k++) {
     const std::size_t s = r.order[k];

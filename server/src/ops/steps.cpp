@@ -113,10 +113,7 @@ Json remove_step(OpContext& ctx, const Json& args) {
 Json reorder_project_steps(OpContext& ctx, const Json& args) {
   ctx.require_user();
   const std::string project_id = find_project(ctx, arg(args, 0));
-  const Json* ids = arg(args, 1);
-  if (ids != nullptr && ids->is_array() && ids->size() > kListMax)
-    throw OpError(400, "stepIds pode ter no máximo " + std::to_string(kListMax) + " itens");
-  reorder_steps(ctx, kStepsInOrder, kWriteOrder, project_id, ids ? *ids : Json());
+  reorder_steps(ctx, kStepsInOrder, kWriteOrder, project_id, arg(args, 1));
   notify(ctx, "project", project_id, "reorderSteps");
   return nullptr;
 }

@@ -146,10 +146,7 @@ Json remove_template_step(OpContext& ctx, const Json& args) {
 Json reorder_template_steps(OpContext& ctx, const Json& args) {
   ctx.require_admin();
   const std::string template_id = find_template(ctx, arg(args, 0));
-  const Json* ids = arg(args, 1);
-  if (ids != nullptr && ids->is_array() && ids->size() > kListMax)
-    throw OpError(400, "stepIds pode ter no máximo " + std::to_string(kListMax) + " itens");
-  reorder_steps(ctx, kStepsInOrder, kWriteOrder, template_id, ids ? *ids : Json());
+  reorder_steps(ctx, kStepsInOrder, kWriteOrder, template_id, arg(args, 1));
   notify(ctx, "template", template_id, "reorderTemplateSteps");
   return nullptr;
 }
